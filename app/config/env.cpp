@@ -1,0 +1,176 @@
+#include "config/env.h"
+
+#include "core/app_paths.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <optional>
+
+namespace qorvin {
+
+namespace {
+
+std::optional<QHash<QString, QString>> &loaded() {
+    static std::optional<QHash<QString, QString>> values;
+    return values;
+}
+
+// A hash sign starts a comment only when no quote character follows it.
+QString stripCommentUnlessQuoted(const QString &line) {
+    static const QRegularExpression comment(QStringLiteral("#[^'\"]*$"));
+    return QString(line).remove(comment).trimmed();
+}
+
+QString stripAnyComment(const QString &text) {
+    static const QRegularExpression comment(QStringLiteral("#.*$"));
+    return QString(text).remove(comment).trimmed();
+}
+
+QString stripExportPrefix(const QString &key) {
+    static const QRegularExpression exportPrefix(QStringLiteral("^\\s*export\\s+"));
+    return QString(key).remove(exportPrefix).trimmed();
+}
+
+// Replaces $KEY and ${KEY} with earlier values; \$ stays for the caller to unescape.
+QString interpolate(const QString &value, const QHash<QString, QString> &earlier) {
+    static const QRegularExpression variable(
+        QStringLiteral("(\\\\)?\\$(\\{)?([A-Za-z_][A-Za-z0-9_]*)(\\})?"));
+    QString out;
+    qsizetype last = 0;
+    auto it = variable.globalMatch(value);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        out += value.mid(last, match.capturedStart() - last);
+        const bool escaped = match.capturedLength(1) > 0;
+        const bool openBrace = match.capturedLength(2) > 0;
+        const bool closeBrace = match.capturedLength(4) > 0;
+        if (escaped || openBrace != closeBrace) {
+            out += match.captured(0);
+        } else {
+            out += earlier.value(match.captured(3));
+        }
+        last = match.capturedEnd();
+    }
+    out += value.mid(last);
+    return out;
+}
+
+struct ParsedLine {
+    QString key;
+    QString value;
+};
+
+std::optional<ParsedLine> parseLine(const QString &rawLine,
+                                    const QHash<QString, QString> &earlier) {
+    const QString line = stripCommentUnlessQuoted(rawLine.trimmed());
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    const QString key = stripExportPrefix(line.left(equals));
+    if (key.isEmpty())
+        return std::nullopt;
+
+    QString value = line.mid(equals + 1).trimmed();
+    const QChar quote = value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"') &&
+                                value.back() == value.front()
+                            ? value.front()
+                            : QChar();
+    if (quote == u'\'') {
+        value = value.mid(1, value.size() - 2).replace(QStringLiteral("\\'"), QStringLiteral("'"));
+        return ParsedLine{key, value};
+    }
+    if (quote == u'"') {
+        value = value.mid(1, value.size() - 2)
+                    .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+                    .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    } else {
+        value = stripAnyComment(value);
+    }
+    value = interpolate(value, earlier).replace(QStringLiteral("\\$"), QStringLiteral("$"));
+    return ParsedLine{key, value};
+}
+
+} // namespace
+
+QHash<QString, QString> Env::parse(const QString &text) {
+    QHash<QString, QString> values;
+    const QStringList lines = text.split(u'\n');
+    for (const QString &line : lines) {
+        auto parsed = parseLine(line, values);
+        if (parsed && !values.contains(parsed->key))
+            values.insert(parsed->key, parsed->value);
+    }
+    return values;
+}
+
+QString Env::defaultPath() {
+    return AppPaths::assetsDir() + QStringLiteral("/.env");
+}
+
+void Env::init(const QString &path) {
+    QFile file(path);
+    if (!file.exists())
+        throw EnvError("The configuration file is missing: " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw EnvError("The configuration file cannot be read: " + path.toStdString() + " (" +
+                       file.errorString().toStdString() + ")");
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.trimmed().isEmpty())
+        throw EnvError("The configuration file is empty: " + path.toStdString());
+    initFromText(text);
+}
+
+void Env::initFromText(const QString &text) {
+    loaded() = parse(text);
+}
+
+bool Env::isLoaded() {
+    return loaded().has_value();
+}
+
+QString Env::value(const char *key, const QString &fallback) {
+    if (!loaded())
+        throw EnvError("The configuration has not been loaded");
+    return loaded()->value(QString::fromLatin1(key), fallback);
+}
+
+QString Env::baseUrlGraphQl() {
+    if (!loaded())
+        throw EnvError("The configuration has not been loaded");
+    const auto found = loaded()->constFind(QStringLiteral("BASEURL_GRAPHQL"));
+    if (found == loaded()->constEnd())
+        throw EnvError("The configuration file has no BASEURL_GRAPHQL entry");
+    return QUrl::fromPercentEncoding(found->toUtf8());
+}
+
+bool Env::exposeLogs() {
+    return value("EXPOSE_LOGS", QStringLiteral("off")) == u"on";
+}
+QString Env::azureClientId() {
+    return value("AZURE_CLIENT_ID");
+}
+QString Env::azureScope() {
+    return value("AZURE_SCOPE");
+}
+QString Env::azureTenant() {
+    return value("AZURE_TENANT");
+}
+QString Env::azureTokenIdentifier() {
+    return value("AZURE_TOKEN_IDENTIFIER");
+}
+QString Env::azureRedirectUri() {
+    return value("AZURE_REDIRECT_URI");
+}
+QString Env::azureB2cPolicy() {
+    return value("AZURE_B2C_POLICY");
+}
+QString Env::websiteBaseUrl() {
+    return value("WEBSITE_BASE_URL");
+}
+QString Env::firmwareReleasesUrl() {
+    return value("FIRMWARE_RELEASES_URL");
+}
+
+} // namespace qorvin

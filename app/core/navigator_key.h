@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace qorvin {
+
+class SettingsCubit;
+
+// What code outside the screens reaches through the root navigator key: the settings store and
+// the snack-bar messenger. The root screen is one; the command line installs a headless one.
+class RootContext {
+public:
+    virtual ~RootContext() = default;
+    virtual SettingsCubit &settings() = 0;
+    // A message at the bottom of the window: error colour when `isError`, primary otherwise.
+    virtual void showMessage(const QString &text, bool isError) = 0;
+};
+
+// The root navigator key: a weak reference to the current root context. Absent means there is
+// no context (nothing mounted yet, or it has gone).
+class NavigatorKey {
+public:
+    RootContext *currentContext() const { return owner_ ? context_ : nullptr; }
+    // `owner` is the QObject whose lifetime bounds the context (usually the context itself).
+    void attach(QObject *owner, RootContext *context) {
+        owner_ = owner;
+        context_ = context;
+    }
+
+private:
+    QPointer<QObject> owner_;
+    RootContext *context_ = nullptr;
+};
+
+} // namespace qorvin

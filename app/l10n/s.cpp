@@ -1,0 +1,601 @@
+#include "l10n/s.h"
+
+#include "l10n/message_lookup.h"
+
+namespace qorvin {
+
+QString S::analysisBinaryPath() const {
+    return message("analysisBinaryPath", QStringLiteral("Analysis Binary Path"));
+}
+
+QString S::analysisLocalProcessing() const {
+    return message("analysisLocalProcessing", QStringLiteral("Run Analysis locally"));
+}
+
+QString S::analysisTooltip() const {
+    return message("analysisTooltip",
+                   QStringLiteral("Choose an analysis binary (.bin file) which will be used to "
+                                  "extract and analyse the files."));
+}
+
+QString S::browse() const {
+    return message("browse", QStringLiteral("Browse"));
+}
+
+QString S::selectBin() const {
+    return message("selectBin", QStringLiteral("Select analysis binary"));
+}
+
+QString S::noBinarySelected() const {
+    return message("noBinarySelected", QStringLiteral("No Binary Selected"));
+}
+
+QString S::settingsHomeTitle() const {
+    return message("settingsHomeTitle", QStringLiteral("Settings"));
+}
+
+QString S::settingsLinksTitle() const {
+    return message("settingsLinksTitle", QStringLiteral("Resources"));
+}
+
+QString S::languageSelectorTitle() const {
+    return message("languageSelectorTitle", QStringLiteral("Language"));
+}
+
+QString S::english() const {
+    return message("english", QStringLiteral("English"));
+}
+
+QString S::french() const {
+    return message("french", QStringLiteral("French"));
+}
+
+QString S::german() const {
+    return message("german", QStringLiteral("German"));
+}
+
+QString S::stringTrue() const {
+    return message("stringTrue", QStringLiteral("True"));
+}
+
+QString S::stringFalse() const {
+    return message("stringFalse", QStringLiteral("False"));
+}
+
+QString S::privacy() const {
+    return message("privacy", QStringLiteral("Privacy Policy"));
+}
+
+QString S::terms() const {
+    return message("terms", QStringLiteral("Terms & Conditions"));
+}
+
+QString S::help() const {
+    return message("help", QStringLiteral("Help"));
+}
+
+QString S::home() const {
+    return message("home", QStringLiteral("Home"));
+}
+
+QString S::device() const {
+    return message("device", QStringLiteral("Device"));
+}
+
+QString S::tagline() const {
+    return message("tagline", QStringLiteral("Qorvin: Listen to your gut"));
+}
+
+QString S::title() const {
+    return message("title", QStringLiteral("Qorvin Researcher"));
+}
+
+QString S::login() const {
+    return message("login", QStringLiteral("Login"));
+}
+
+QString S::logout() const {
+    return message("logout", QStringLiteral("Logout"));
+}
+
+QString S::errorNoInternet() const {
+    return message("errorNoInternet", QStringLiteral("Please check your internet connection"));
+}
+
+QString S::deviceAvailableFirmwares() const {
+    return message("deviceAvailableFirmwares", QStringLiteral("Available Firmwares"));
+}
+
+QString S::deviceAvailableFirmwaresTitle() const {
+    return message("deviceAvailableFirmwaresTitle", QStringLiteral("Go to website "));
+}
+
+QString S::deviceBatteryEmpty() const {
+    return message("deviceBatteryEmpty", QStringLiteral("Empty"));
+}
+
+QString S::deviceBatteryError() const {
+    return message("deviceBatteryError", QStringLiteral("Error"));
+}
+
+QString S::deviceBatteryTooltip() const {
+    return message("deviceBatteryTooltip",
+                   QStringLiteral("Disconnect and reconnect device to refresh battery voltage"));
+}
+
+QString S::deviceBatteryUnknown() const {
+    return message("deviceBatteryUnknown", QStringLiteral("Unknown"));
+}
+
+QString S::deviceConnected() const {
+    return message("deviceConnected", QStringLiteral("Connected"));
+}
+
+QString S::deviceCpuID() const {
+    return message("deviceCpuID", QStringLiteral("Device ID"));
+}
+
+QString S::deviceCurrentVersion() const {
+    return message("deviceCurrentVersion", QStringLiteral("Current Version"));
+}
+
+QString S::deviceDisconnected() const {
+    return message("deviceDisconnected", QStringLiteral("Not Connected"));
+}
+
+QString S::deviceHomeTitle() const {
+    return message("deviceHomeTitle", QStringLiteral("Device Home"));
+}
+
+QString S::devicePreviousVersion() const {
+    return message("devicePreviousVersion", QStringLiteral("Previous Version"));
+}
+
+QString S::deviceRefresh() const {
+    return message("deviceRefresh", QStringLiteral("Refresh"));
+}
+
+QString S::deviceRegister() const {
+    return message("deviceRegister", QStringLiteral("Register"));
+}
+
+QString S::deviceRegistered() const {
+    return message("deviceRegistered", QStringLiteral("Device Registered"));
+}
+
+QString S::deviceFirmwareDropDisconnect() const {
+    return message(
+        "deviceFirmwareDropDisconnect",
+        QStringLiteral("Device is not connected. Please connect the device and try again."));
+}
+
+QString S::deviceFirmwareDropErrorCount() const {
+    return message("deviceFirmwareDropErrorCount",
+                   QStringLiteral("Only one file is allowed to be uploaded."));
+}
+
+QString S::deviceFirmwareDropFormatError() const {
+    return message("deviceFirmwareDropFormatError",
+                   QStringLiteral("File is the wrong format. Please upload a .bin file."));
+}
+
+QString S::deviceFirmwareDropTitle() const {
+    return message("deviceFirmwareDropTitle", QStringLiteral("Drop .bin firmware file here"));
+}
+
+QString S::deviceFirmwareErrorReset() const {
+    return message("deviceFirmwareErrorReset",
+                   QStringLiteral("Error resetting device. Please try again."));
+}
+
+QString S::deviceFirmwareErrorRollback() const {
+    return message("deviceFirmwareErrorRollback",
+                   QStringLiteral("Error rolling back the firmware. Please try again."));
+}
+
+QString S::deviceFirmwareErrorTime() const {
+    return message("deviceFirmwareErrorTime",
+                   QStringLiteral("Error setting the time. Please try again"));
+}
+
+QString S::deviceFirmwareErrorUnknown() const {
+    return message("deviceFirmwareErrorUnknown",
+                   QStringLiteral("There was an error. Please try again."));
+}
+
+QString S::deviceFirmwareErrorUpdate() const {
+    return message("deviceFirmwareErrorUpdate",
+                   QStringLiteral("Error updating firmware. Please try again."));
+}
+
+QString S::deviceFirmwareNoDisconnect() const {
+    return message(
+        "deviceFirmwareNoDisconnect",
+        QStringLiteral("Don't disconnect the device while the firmware is being updated."));
+}
+
+QString S::deviceFirmwareRollback() const {
+    return message("deviceFirmwareRollback",
+                   QStringLiteral("Rollback firmware to previous stored version"));
+}
+
+QString S::deviceFirmwareRollbackButton() const {
+    return message("deviceFirmwareRollbackButton", QStringLiteral("Rollback"));
+}
+
+QString S::deviceFirmwareRollbackCancel() const {
+    return message("deviceFirmwareRollbackCancel", QStringLiteral("Cancel"));
+}
+
+QString S::deviceFirmwareRollbackConfirm() const {
+    return message("deviceFirmwareRollbackConfirm", QStringLiteral("Rollback"));
+}
+
+QString S::deviceFirmwareRollbackSubtitle() const {
+    return message("deviceFirmwareRollbackSubtitle",
+                   QStringLiteral("You are about to rollback the device firmware to version {}. "
+                                  "Would you like to continue?"));
+}
+
+QString S::deviceFirmwareRollbackSuccess() const {
+    return message("deviceFirmwareRollbackSuccess",
+                   QStringLiteral("Firmware rolled back successfully"));
+}
+
+QString S::deviceFirmwareRollbackTitle() const {
+    return message("deviceFirmwareRollbackTitle", QStringLiteral("Rollback Firmware"));
+}
+
+QString S::deviceFirmwareSuccess() const {
+    return message("deviceFirmwareSuccess", QStringLiteral("Firmware updated successfully"));
+}
+
+QString S::deviceFirmwareTitle() const {
+    return message("deviceFirmwareTitle", QStringLiteral("Firmware"));
+}
+
+QString S::deviceFirmwareUpdateStart() const {
+    return message("deviceFirmwareUpdateStart",
+                   QStringLiteral("Updating firmware. Please wait..."));
+}
+
+QString S::deviceFirmwareUpdateSuccess() const {
+    return message("deviceFirmwareUpdateSuccess", QStringLiteral("Firmware updated successfully"));
+}
+
+QString S::deviceFirmwareUpdateTitle() const {
+    return message("deviceFirmwareUpdateTitle", QStringLiteral("Update Firmware"));
+}
+
+QString S::firmwareUpdateMessageCheck() const {
+    return message("firmwareUpdateMessageCheck", QStringLiteral("Checking firmware version..."));
+}
+
+QString S::firmwareUpdateMessageConfirm() const {
+    return message("firmwareUpdateMessageConfirm", QStringLiteral("Confirming update..."));
+}
+
+QString S::firmwareUpdateMessageList() const {
+    return message("firmwareUpdateMessageList", QStringLiteral("Listing available updates..."));
+}
+
+QString S::firmwareUpdateMessageLoading() const {
+    return message("firmwareUpdateMessageLoading", QStringLiteral("Updating firmware..."));
+}
+
+QString S::firmwareUpdateMessageReset() const {
+    return message("firmwareUpdateMessageReset", QStringLiteral("Resetting device..."));
+}
+
+QString S::firmwareUpdateMessageTest() const {
+    return message("firmwareUpdateMessageTest", QStringLiteral("Testing firmware..."));
+}
+
+QString S::firmwareUpdateMessageTime() const {
+    return message("firmwareUpdateMessageTime", QStringLiteral("Synchronizing time..."));
+}
+
+QString S::firmwareUpdateMessageUnknown() const {
+    return message("firmwareUpdateMessageUnknown", QStringLiteral("Updating firmware..."));
+}
+
+QString S::firmwareUpdateMessageUpload() const {
+    return message("firmwareUpdateMessageUpload", QStringLiteral("Uploading firmware..."));
+}
+
+QString S::firmwareUpdateWarning() const {
+    return message(
+        "firmwareUpdateWarning",
+        QStringLiteral("Do NOT disconnect the device while the firmware is being updated."));
+}
+
+QString S::deviceManageResetCancel() const {
+    return message("deviceManageResetCancel", QStringLiteral("Cancel"));
+}
+
+QString S::deviceManageResetConfirm() const {
+    return message("deviceManageResetConfirm", QStringLiteral("Reset"));
+}
+
+QString S::deviceManageResetSubtitle() const {
+    return message("deviceManageResetSubtitle",
+                   QStringLiteral("You are about to reset the device. This will erase all data on "
+                                  "the device. Would you like to continue?"));
+}
+
+QString S::deviceManageResetSuccess() const {
+    return message("deviceManageResetSuccess", QStringLiteral("Device reset successfully"));
+}
+
+QString S::deviceManageResetTitle() const {
+    return message("deviceManageResetTitle", QStringLiteral("Reset Device"));
+}
+
+QString S::deviceManageTimeButton() const {
+    return message("deviceManageTimeButton", QStringLiteral("Sync Clock"));
+}
+
+QString S::deviceManageTimeDialogCancel() const {
+    return message("deviceManageTimeDialogCancel", QStringLiteral("Cancel"));
+}
+
+QString S::deviceManageTimeDialogConfirm() const {
+    return message("deviceManageTimeDialogConfirm", QStringLiteral("Sync Clock"));
+}
+
+QString S::deviceManageTimeDialogCurrentTime() const {
+    return message("deviceManageTimeDialogCurrentTime", QStringLiteral("Current time"));
+}
+
+QString S::deviceManageTimeDialogSubtitle() const {
+    return message("deviceManageTimeDialogSubtitle",
+                   QStringLiteral("You are about to set the device time to your local timezone. "
+                                  "Would you like to continue?"));
+}
+
+QString S::deviceManageTimeDialogTitle() const {
+    return message("deviceManageTimeDialogTitle", QStringLiteral("Set Time"));
+}
+
+QString S::deviceManageTimeError() const {
+    return message("deviceManageTimeError",
+                   QStringLiteral("Error setting time. Please try again."));
+}
+
+QString S::deviceManageTimeSuccess() const {
+    return message("deviceManageTimeSuccess", QStringLiteral("Time set successfully"));
+}
+
+QString S::deviceManageTimeTitle() const {
+    return message("deviceManageTimeTitle", QStringLiteral("Set time to local timezone"));
+}
+
+QString S::deviceManageTitle() const {
+    return message("deviceManageTitle", QStringLiteral("Device Management"));
+}
+
+QString S::extractor() const {
+    return message("extractor", QStringLiteral("Extractor"));
+}
+
+QString S::extractorHistoryTitle() const {
+    return message("extractorHistoryTitle", QStringLiteral("File Management"));
+}
+
+QString S::extractorHomeDragFooter1() const {
+    return message(
+        "extractorHomeDragFooter1",
+        QStringLiteral("If a .zip is uploaded, all .lmr files should be from one client."));
+}
+
+QString S::extractorHomeDragFooter2() const {
+    return message(
+        "extractorHomeDragFooter2",
+        QStringLiteral("If one .lmr files is uploaded it will be analysed as standalone file."));
+}
+
+QString S::extractorHomeDragSubtitle() const {
+    return message("extractorHomeDragSubtitle",
+                   QStringLiteral("Support formats .zip and .lmr up to a total of 4 GB"));
+}
+
+QString S::extractorHomeDragTitle() const {
+    return message("extractorHomeDragTitle", QStringLiteral("Drag and drop files here"));
+}
+
+QString S::extractorHomeErrorFormat() const {
+    return message("extractorHomeErrorFormat",
+                   QStringLiteral("File is not a .zip file or a .lmr file."));
+}
+
+QString S::extractorHomeErrorLarge() const {
+    return message("extractorHomeErrorLarge",
+                   QStringLiteral("File is too large. Please upload a file less than 4 GB."));
+}
+
+QString S::extractorHomeSubtitle() const {
+    return message("extractorHomeSubtitle", QStringLiteral("File Extractor"));
+}
+
+QString S::extractorHomeTitle() const {
+    return message("extractorHomeTitle", QStringLiteral("Extractor"));
+}
+
+QString S::extractorProcessButton() const {
+    return message("extractorProcessButton", QStringLiteral("Process Files"));
+}
+
+QString S::extractorProcessError() const {
+    return message("extractorProcessError", QStringLiteral("Please provide a name"));
+}
+
+QString S::extractorProcessFile(const QString &size) const {
+    return message("extractorProcessFile", QStringLiteral("%1 GB"), {size});
+}
+
+QString S::extractorProcessFilesTitle() const {
+    return message("extractorProcessFilesTitle", QStringLiteral("Your uploads"));
+}
+
+QString S::extractorProcessHint() const {
+    return message("extractorProcessHint", QStringLiteral("Untitled Export"));
+}
+
+QString S::extractorProcessName() const {
+    return message("extractorProcessName", QStringLiteral("Export Name"));
+}
+
+QString S::extractorProcessSubtitle() const {
+    return message("extractorProcessSubtitle", QStringLiteral("Processing file"));
+}
+
+QString S::extractorProcessTitle() const {
+    return message("extractorProcessTitle", QStringLiteral("File Extractor"));
+}
+
+QString S::sdCards() const {
+    return message("sdCards", QStringLiteral("Sd Cards"));
+}
+
+QString S::sdCardCopy() const {
+    return message("sdCardCopy", QStringLiteral("Copy"));
+}
+
+QString S::sdCardCopyRetry() const {
+    return message("sdCardCopyRetry", QStringLiteral("Retry"));
+}
+
+QString S::noSdCardConnected() const {
+    return message("noSdCardConnected", QStringLiteral("No sd cards connected"));
+}
+
+QString S::storageName() const {
+    return message("storageName", QStringLiteral("Storage Name"));
+}
+
+QString S::storageUsedVsTotal() const {
+    return message("storageUsedVsTotal", QStringLiteral("Storage used / total"));
+}
+
+QString S::fileCopyingDone() const {
+    return message("fileCopyingDone", QStringLiteral("Files copied"));
+}
+
+QString S::fileCopyingGenericError() const {
+    return message("fileCopyingGenericError", QStringLiteral("Something went wrong."));
+}
+
+QString S::fileCopyingNoFilesFound() const {
+    return message("fileCopyingNoFilesFound", QStringLiteral("No .lmr files found"));
+}
+
+QString S::fileCopyingNotEnoughSpaceError() const {
+    return message("fileCopyingNotEnoughSpaceError", QStringLiteral("Not enough disk space."));
+}
+
+QString S::historyDelete() const {
+    return message("historyDelete", QStringLiteral("Delete Patient Data"));
+}
+
+QString S::historyDeleteCancel() const {
+    return message("historyDeleteCancel", QStringLiteral("Cancel"));
+}
+
+QString S::historyDeleteConfirm() const {
+    return message("historyDeleteConfirm",
+                   QStringLiteral("Are you sure you want to delete this export?"));
+}
+
+QString S::historyDeleteConfirmYes() const {
+    return message("historyDeleteConfirmYes", QStringLiteral("Delete"));
+}
+
+QString S::historyDeleteError() const {
+    return message("historyDeleteError", QStringLiteral("Error deleting export"));
+}
+
+QString S::historyDeleteSuccess() const {
+    return message("historyDeleteSuccess", QStringLiteral("Export deleted successfully"));
+}
+
+QString S::historyDownloadDir() const {
+    return message("historyDownloadDir", QStringLiteral("Set downloads folder"));
+}
+
+QString S::historyEmpty() const {
+    return message("historyEmpty", QStringLiteral("No previous exports"));
+}
+
+QString S::historyExport() const {
+    return message("historyExport", QStringLiteral("Export"));
+}
+
+QString S::historyFileDescriptorComplete() const {
+    return message("historyFileDescriptorComplete", QStringLiteral("Completed"));
+}
+
+QString S::historyFileDescriptorProcessing() const {
+    return message("historyFileDescriptorProcessing", QStringLiteral("Processing .lmr file..."));
+}
+
+QString S::historyFileDescriptorProcessingAnalysis() const {
+    return message("historyFileDescriptorProcessingAnalysis",
+                   QStringLiteral("Processing analysis..."));
+}
+
+QString S::historyFileDescriptorRemove() const {
+    return message("historyFileDescriptorRemove", QStringLiteral("Remove"));
+}
+
+QString S::historyFileDescriptorReport() const {
+    return message("historyFileDescriptorReport", QStringLiteral("Generating report..."));
+}
+
+QString S::historyFileDescriptorRetry() const {
+    return message("historyFileDescriptorRetry", QStringLiteral("Retry"));
+}
+
+QString S::historyFileErrorLog() const {
+    return message("historyFileErrorLog", QStringLiteral("Error Logs"));
+}
+
+QString S::historyFileErrorViewLogs() const {
+    return message("historyFileErrorViewLogs", QStringLiteral("View Logs"));
+}
+
+QString S::historyProcessingError() const {
+    return message("historyProcessingError",
+                   QStringLiteral("There was an error, please try again."));
+}
+
+QString S::historySubtitle() const {
+    return message("historySubtitle", QStringLiteral("Your previous exports"));
+}
+
+QString S::historyTitle() const {
+    return message("historyTitle", QStringLiteral("History"));
+}
+
+QString S::downloader() const {
+    return message("downloader", QStringLiteral("File Downloader"));
+}
+
+QString S::downloaderDownloadZipSubtitle() const {
+    return message("downloaderDownloadZipSubtitle", QStringLiteral("Get all the processed files."));
+}
+
+QString S::downloaderDownloadZipTitle() const {
+    return message("downloaderDownloadZipTitle",
+                   QStringLiteral("Download all outputs and source files"));
+}
+
+QString S::downloaderScaffoldMessageConfirm() const {
+    return message("downloaderScaffoldMessageConfirm",
+                   QStringLiteral("The output can be found in the set downloads folder."));
+}
+
+QString S::downloaderSubtitle() const {
+    return message("downloaderSubtitle", QStringLiteral("Your output is ready"));
+}
+
+} // namespace qorvin

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qorvin {
+
+// Every user-visible text, one accessor per message key. Each accessor carries the English
+// text so that a missing catalogue or key still shows something sensible.
+class S {
+public:
+    // Settings and analysis
+    [[nodiscard]] QString analysisBinaryPath() const;
+    [[nodiscard]] QString analysisLocalProcessing() const;
+    [[nodiscard]] QString analysisTooltip() const;
+    [[nodiscard]] QString browse() const;
+    [[nodiscard]] QString selectBin() const;
+    [[nodiscard]] QString noBinarySelected() const;
+    [[nodiscard]] QString settingsHomeTitle() const;
+    [[nodiscard]] QString settingsLinksTitle() const;
+    [[nodiscard]] QString languageSelectorTitle() const;
+    [[nodiscard]] QString english() const;
+    [[nodiscard]] QString french() const;
+    [[nodiscard]] QString german() const;
+    [[nodiscard]] QString stringTrue() const;
+    [[nodiscard]] QString stringFalse() const;
+    [[nodiscard]] QString privacy() const;
+    [[nodiscard]] QString terms() const;
+    [[nodiscard]] QString help() const;
+
+    // Navigation and general
+    [[nodiscard]] QString home() const;
+    [[nodiscard]] QString device() const;
+    [[nodiscard]] QString tagline() const;
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString login() const;
+    [[nodiscard]] QString logout() const;
+    [[nodiscard]] QString errorNoInternet() const;
+
+    // Device
+    [[nodiscard]] QString deviceAvailableFirmwares() const;
+    [[nodiscard]] QString deviceAvailableFirmwaresTitle() const;
+    [[nodiscard]] QString deviceBatteryEmpty() const;
+    [[nodiscard]] QString deviceBatteryError() const;
+    [[nodiscard]] QString deviceBatteryTooltip() const;
+    [[nodiscard]] QString deviceBatteryUnknown() const;
+    [[nodiscard]] QString deviceConnected() const;
+    [[nodiscard]] QString deviceCpuID() const;
+    [[nodiscard]] QString deviceCurrentVersion() const;
+    [[nodiscard]] QString deviceDisconnected() const;
+    [[nodiscard]] QString deviceHomeTitle() const;
+    [[nodiscard]] QString devicePreviousVersion() const;
+    [[nodiscard]] QString deviceRefresh() const;
+    [[nodiscard]] QString deviceRegister() const;
+    [[nodiscard]] QString deviceRegistered() const;
+
+    // Firmware
+    [[nodiscard]] QString deviceFirmwareDropDisconnect() const;
+    [[nodiscard]] QString deviceFirmwareDropErrorCount() const;
+    [[nodiscard]] QString deviceFirmwareDropFormatError() const;
+    [[nodiscard]] QString deviceFirmwareDropTitle() const;
+    [[nodiscard]] QString deviceFirmwareErrorReset() const;
+    [[nodiscard]] QString deviceFirmwareErrorRollback() const;
+    [[nodiscard]] QString deviceFirmwareErrorTime() const;
+    [[nodiscard]] QString deviceFirmwareErrorUnknown() const;
+    [[nodiscard]] QString deviceFirmwareErrorUpdate() const;
+    [[nodiscard]] QString deviceFirmwareNoDisconnect() const;
+    [[nodiscard]] QString deviceFirmwareRollback() const;
+    [[nodiscard]] QString deviceFirmwareRollbackButton() const;
+    [[nodiscard]] QString deviceFirmwareRollbackCancel() const;
+    [[nodiscard]] QString deviceFirmwareRollbackConfirm() const;
+    [[nodiscard]] QString deviceFirmwareRollbackSubtitle() const;
+    [[nodiscard]] QString deviceFirmwareRollbackSuccess() const;
+    [[nodiscard]] QString deviceFirmwareRollbackTitle() const;
+    [[nodiscard]] QString deviceFirmwareSuccess() const;
+    [[nodiscard]] QString deviceFirmwareTitle() const;
+    [[nodiscard]] QString deviceFirmwareUpdateStart() const;
+    [[nodiscard]] QString deviceFirmwareUpdateSuccess() const;
+    [[nodiscard]] QString deviceFirmwareUpdateTitle() const;
+    [[nodiscard]] QString firmwareUpdateMessageCheck() const;
+    [[nodiscard]] QString firmwareUpdateMessageConfirm() const;
+    [[nodiscard]] QString firmwareUpdateMessageList() const;
+    [[nodiscard]] QString firmwareUpdateMessageLoading() const;
+    [[nodiscard]] QString firmwareUpdateMessageReset() const;
+    [[nodiscard]] QString firmwareUpdateMessageTest() const;
+    [[nodiscard]] QString firmwareUpdateMessageTime() const;
+    [[nodiscard]] QString firmwareUpdateMessageUnknown() const;
+    [[nodiscard]] QString firmwareUpdateMessageUpload() const;
+    [[nodiscard]] QString firmwareUpdateWarning() const;
+
+    // Device management
+    [[nodiscard]] QString deviceManageResetCancel() const;
+    [[nodiscard]] QString deviceManageResetConfirm() const;
+    [[nodiscard]] QString deviceManageResetSubtitle() const;
+    [[nodiscard]] QString deviceManageResetSuccess() const;
+    [[nodiscard]] QString deviceManageResetTitle() const;
+    [[nodiscard]] QString deviceManageTimeButton() const;
+    [[nodiscard]] QString deviceManageTimeDialogCancel() const;
+    [[nodiscard]] QString deviceManageTimeDialogConfirm() const;
+    [[nodiscard]] QString deviceManageTimeDialogCurrentTime() const;
+    [[nodiscard]] QString deviceManageTimeDialogSubtitle() const;
+    [[nodiscard]] QString deviceManageTimeDialogTitle() const;
+    [[nodiscard]] QString deviceManageTimeError() const;
+    [[nodiscard]] QString deviceManageTimeSuccess() const;
+    [[nodiscard]] QString deviceManageTimeTitle() const;
+    [[nodiscard]] QString deviceManageTitle() const;
+
+    // Extraction
+    [[nodiscard]] QString extractor() const;
+    [[nodiscard]] QString extractorHistoryTitle() const;
+    [[nodiscard]] QString extractorHomeDragFooter1() const;
+    [[nodiscard]] QString extractorHomeDragFooter2() const;
+    [[nodiscard]] QString extractorHomeDragSubtitle() const;
+    [[nodiscard]] QString extractorHomeDragTitle() const;
+    [[nodiscard]] QString extractorHomeErrorFormat() const;
+    [[nodiscard]] QString extractorHomeErrorLarge() const;
+    [[nodiscard]] QString extractorHomeSubtitle() const;
+    [[nodiscard]] QString extractorHomeTitle() const;
+    [[nodiscard]] QString extractorProcessButton() const;
+    [[nodiscard]] QString extractorProcessError() const;
+    // size is already formatted, e.g. "2.00".
+    [[nodiscard]] QString extractorProcessFile(const QString &size) const;
+    [[nodiscard]] QString extractorProcessFilesTitle() const;
+    [[nodiscard]] QString extractorProcessHint() const;
+    [[nodiscard]] QString extractorProcessName() const;
+    [[nodiscard]] QString extractorProcessSubtitle() const;
+    [[nodiscard]] QString extractorProcessTitle() const;
+
+    // SD cards and copying
+    [[nodiscard]] QString sdCards() const;
+    [[nodiscard]] QString sdCardCopy() const;
+    [[nodiscard]] QString sdCardCopyRetry() const;
+    [[nodiscard]] QString noSdCardConnected() const;
+    [[nodiscard]] QString storageName() const;
+    [[nodiscard]] QString storageUsedVsTotal() const;
+    [[nodiscard]] QString fileCopyingDone() const;
+    [[nodiscard]] QString fileCopyingGenericError() const;
+    [[nodiscard]] QString fileCopyingNoFilesFound() const;
+    [[nodiscard]] QString fileCopyingNotEnoughSpaceError() const;
+
+    // History and downloads
+    [[nodiscard]] QString historyDelete() const;
+    [[nodiscard]] QString historyDeleteCancel() const;
+    [[nodiscard]] QString historyDeleteConfirm() const;
+    [[nodiscard]] QString historyDeleteConfirmYes() const;
+    [[nodiscard]] QString historyDeleteError() const;
+    [[nodiscard]] QString historyDeleteSuccess() const;
+    [[nodiscard]] QString historyDownloadDir() const;
+    [[nodiscard]] QString historyEmpty() const;
+    [[nodiscard]] QString historyExport() const;
+    [[nodiscard]] QString historyFileDescriptorComplete() const;
+    [[nodiscard]] QString historyFileDescriptorProcessing() const;
+    [[nodiscard]] QString historyFileDescriptorProcessingAnalysis() const;
+    [[nodiscard]] QString historyFileDescriptorRemove() const;
+    [[nodiscard]] QString historyFileDescriptorReport() const;
+    [[nodiscard]] QString historyFileDescriptorRetry() const;
+    [[nodiscard]] QString historyFileErrorLog() const;
+    [[nodiscard]] QString historyFileErrorViewLogs() const;
+    [[nodiscard]] QString historyProcessingError() const;
+    [[nodiscard]] QString historySubtitle() const;
+    [[nodiscard]] QString historyTitle() const;
+    [[nodiscard]] QString downloader() const;
+    [[nodiscard]] QString downloaderDownloadZipSubtitle() const;
+    [[nodiscard]] QString downloaderDownloadZipTitle() const;
+    [[nodiscard]] QString downloaderScaffoldMessageConfirm() const;
+    [[nodiscard]] QString downloaderSubtitle() const;
+};
+
+} // namespace qorvin

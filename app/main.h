@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+class QMainWindow;
+class QWidget;
+
+namespace qorvin {
+
+struct StartupOutcome {
+    bool succeeded = false;
+    // What stopped start-up, for the user; empty on success.
+    QString error;
+};
+
+inline constexpr int kMainWindowWidth = 1400;
+inline constexpr int kMainWindowHeight = 900;
+
+// Sizes the main window (1400 x 900, also its minimum) and centres it on its screen.
+void applyMainWindowOptions(QWidget &window);
+
+// The application's start-up: shows the window, waits for the services, then attaches the root
+// screen. On a configuration failure no screen is attached and the outcome names the problem.
+QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath = {});
+
+} // namespace qorvin

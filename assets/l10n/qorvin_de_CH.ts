@@ -1,0 +1,563 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_CH">
+<context>
+    <name>S</name>
+    <message>
+        <source>analysisBinaryPath</source>
+        <translation>Pfad zum Analyseprogramm</translation>
+    </message>
+    <message>
+        <source>analysisLocalProcessing</source>
+        <translation>Analyse lokal ausführen</translation>
+    </message>
+    <message>
+        <source>analysisTooltip</source>
+        <translation>Wählen Sie ein Analyseprogramm (.bin-Datei), mit dem die Dateien extrahiert und analysiert werden.</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>deviceAvailableFirmwares</source>
+        <translation>Verfügbare Firmware-Versionen</translation>
+    </message>
+    <message>
+        <source>deviceAvailableFirmwaresTitle</source>
+        <translation>Zur Website </translation>
+    </message>
+    <message>
+        <source>deviceBatteryEmpty</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>deviceBatteryError</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>deviceBatteryTooltip</source>
+        <translation>Trennen Sie das Gerät und schliessen Sie es wieder an, um die Batteriespannung zu aktualisieren</translation>
+    </message>
+    <message>
+        <source>deviceBatteryUnknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>deviceConnected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>deviceCpuID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <source>deviceCurrentVersion</source>
+        <translation>Aktuelle Version</translation>
+    </message>
+    <message>
+        <source>deviceDisconnected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropDisconnect</source>
+        <translation>Das Gerät ist nicht verbunden. Bitte schliessen Sie das Gerät an und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropErrorCount</source>
+        <translation>Es darf nur eine Datei hochgeladen werden.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropFormatError</source>
+        <translation>Die Datei hat das falsche Format. Bitte laden Sie eine .bin-Datei hoch.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropTitle</source>
+        <translation>Firmware-Datei (.bin) hier ablegen</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorReset</source>
+        <translation>Fehler beim Zurücksetzen des Geräts. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorRollback</source>
+        <translation>Fehler beim Wiederherstellen der vorherigen Firmware. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorTime</source>
+        <translation>Fehler beim Einstellen der Uhrzeit. Bitte versuchen Sie es erneut</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorUnknown</source>
+        <translation>Es ist ein Fehler aufgetreten. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorUpdate</source>
+        <translation>Fehler beim Aktualisieren der Firmware. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareNoDisconnect</source>
+        <translation>Trennen Sie das Gerät nicht, während die Firmware aktualisiert wird.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollback</source>
+        <translation>Vorherige gespeicherte Firmware-Version wiederherstellen</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackButton</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackCancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackConfirm</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackSubtitle</source>
+        <translation>Sie sind dabei, die Firmware des Geräts auf Version {} zurückzusetzen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackSuccess</source>
+        <translation>Vorherige Firmware erfolgreich wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackTitle</source>
+        <translation>Firmware wiederherstellen</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareSuccess</source>
+        <translation>Firmware erfolgreich aktualisiert</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTitle</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateStart</source>
+        <translation>Firmware wird aktualisiert. Bitte warten...</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateSuccess</source>
+        <translation>Firmware erfolgreich aktualisiert</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateTitle</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <source>deviceHomeTitle</source>
+        <translation>Geräteübersicht</translation>
+    </message>
+    <message>
+        <source>deviceManageResetCancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>deviceManageResetConfirm</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>deviceManageResetSubtitle</source>
+        <translation>Sie sind dabei, das Gerät zurückzusetzen. Dabei werden alle Daten auf dem Gerät gelöscht. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>deviceManageResetSuccess</source>
+        <translation>Gerät erfolgreich zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>deviceManageResetTitle</source>
+        <translation>Gerät zurücksetzen</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeButton</source>
+        <translation>Uhr synchronisieren</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogCancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogConfirm</source>
+        <translation>Uhr synchronisieren</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogCurrentTime</source>
+        <translation>Aktuelle Uhrzeit</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogSubtitle</source>
+        <translation>Sie sind dabei, die Uhrzeit des Geräts auf Ihre lokale Zeitzone einzustellen. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogTitle</source>
+        <translation>Uhrzeit einstellen</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeError</source>
+        <translation>Fehler beim Einstellen der Uhrzeit. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeSuccess</source>
+        <translation>Uhrzeit erfolgreich eingestellt</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeTitle</source>
+        <translation>Uhrzeit auf lokale Zeitzone einstellen</translation>
+    </message>
+    <message>
+        <source>deviceManageTitle</source>
+        <translation>Geräteverwaltung</translation>
+    </message>
+    <message>
+        <source>devicePreviousVersion</source>
+        <translation>Vorherige Version</translation>
+    </message>
+    <message>
+        <source>deviceRefresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>deviceRegister</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>deviceRegistered</source>
+        <translation>Gerät registriert</translation>
+    </message>
+    <message>
+        <source>downloader</source>
+        <translation>Datei-Download</translation>
+    </message>
+    <message>
+        <source>downloaderDownloadZipSubtitle</source>
+        <translation>Alle verarbeiteten Dateien herunterladen.</translation>
+    </message>
+    <message>
+        <source>downloaderDownloadZipTitle</source>
+        <translation>Alle Ergebnisse und Quelldateien herunterladen</translation>
+    </message>
+    <message>
+        <source>downloaderScaffoldMessageConfirm</source>
+        <translation>Die Ergebnisse befinden sich im festgelegten Download-Ordner.</translation>
+    </message>
+    <message>
+        <source>downloaderSubtitle</source>
+        <translation>Ihre Ergebnisse sind bereit</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>errorNoInternet</source>
+        <translation>Bitte überprüfen Sie Ihre Internetverbindung</translation>
+    </message>
+    <message>
+        <source>extractor</source>
+        <translation>Extraktor</translation>
+    </message>
+    <message>
+        <source>extractorHistoryTitle</source>
+        <translation>Dateiverwaltung</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragFooter1</source>
+        <translation>Wenn eine .zip-Datei hochgeladen wird, sollten alle .lmr-Dateien vom selben Klienten stammen.</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragFooter2</source>
+        <translation>Wird eine einzelne .lmr-Datei hochgeladen, wird sie als eigenständige Datei analysiert.</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragSubtitle</source>
+        <translation>Unterstützte Formate: .zip und .lmr bis insgesamt 4 GB</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragTitle</source>
+        <translation>Dateien hierher ziehen und ablegen</translation>
+    </message>
+    <message>
+        <source>extractorHomeErrorFormat</source>
+        <translation>Die Datei ist weder eine .zip- noch eine .lmr-Datei.</translation>
+    </message>
+    <message>
+        <source>extractorHomeErrorLarge</source>
+        <translation>Die Datei ist zu gross. Bitte laden Sie eine Datei unter 4 GB hoch.</translation>
+    </message>
+    <message>
+        <source>extractorHomeSubtitle</source>
+        <translation>Datei-Extraktor</translation>
+    </message>
+    <message>
+        <source>extractorHomeTitle</source>
+        <translation>Extraktor</translation>
+    </message>
+    <message>
+        <source>extractorProcessButton</source>
+        <translation>Dateien verarbeiten</translation>
+    </message>
+    <message>
+        <source>extractorProcessError</source>
+        <translation>Bitte geben Sie einen Namen ein</translation>
+    </message>
+    <message>
+        <source>extractorProcessFile</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>extractorProcessFilesTitle</source>
+        <translation>Ihre hochgeladenen Dateien</translation>
+    </message>
+    <message>
+        <source>extractorProcessHint</source>
+        <translation>Unbenannter Export</translation>
+    </message>
+    <message>
+        <source>extractorProcessName</source>
+        <translation>Name des Exports</translation>
+    </message>
+    <message>
+        <source>extractorProcessSubtitle</source>
+        <translation>Datei wird verarbeitet</translation>
+    </message>
+    <message>
+        <source>extractorProcessTitle</source>
+        <translation>Datei-Extraktor</translation>
+    </message>
+    <message>
+        <source>fileCopyingDone</source>
+        <translation>Dateien kopiert</translation>
+    </message>
+    <message>
+        <source>fileCopyingGenericError</source>
+        <translation>Etwas ist schiefgelaufen.</translation>
+    </message>
+    <message>
+        <source>fileCopyingNoFilesFound</source>
+        <translation>Keine .lmr-Dateien gefunden</translation>
+    </message>
+    <message>
+        <source>fileCopyingNotEnoughSpaceError</source>
+        <translation>Nicht genügend Speicherplatz.</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageCheck</source>
+        <translation>Firmware-Version wird überprüft...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageConfirm</source>
+        <translation>Aktualisierung wird bestätigt...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageList</source>
+        <translation>Verfügbare Aktualisierungen werden aufgelistet...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageLoading</source>
+        <translation>Firmware wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageReset</source>
+        <translation>Gerät wird zurückgesetzt...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageTest</source>
+        <translation>Firmware wird getestet...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageTime</source>
+        <translation>Uhrzeit wird synchronisiert...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageUnknown</source>
+        <translation>Firmware wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageUpload</source>
+        <translation>Firmware wird übertragen...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateWarning</source>
+        <translation>Trennen Sie das Gerät NICHT, während die Firmware aktualisiert wird.</translation>
+    </message>
+    <message>
+        <source>french</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source>german</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>historyDelete</source>
+        <translation>Patientendaten löschen</translation>
+    </message>
+    <message>
+        <source>historyDeleteCancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>historyDeleteConfirm</source>
+        <translation>Möchten Sie diesen Export wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>historyDeleteConfirmYes</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>historyDeleteError</source>
+        <translation>Fehler beim Löschen des Exports</translation>
+    </message>
+    <message>
+        <source>historyDeleteSuccess</source>
+        <translation>Export erfolgreich gelöscht</translation>
+    </message>
+    <message>
+        <source>historyDownloadDir</source>
+        <translation>Download-Ordner festlegen</translation>
+    </message>
+    <message>
+        <source>historyEmpty</source>
+        <translation>Keine früheren Exporte</translation>
+    </message>
+    <message>
+        <source>historyExport</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorComplete</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorProcessing</source>
+        <translation>.lmr-Datei wird verarbeitet...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorProcessingAnalysis</source>
+        <translation>Analyse wird durchgeführt...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorRemove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorReport</source>
+        <translation>Bericht wird erstellt...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorRetry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>historyFileErrorLog</source>
+        <translation>Fehlerprotokolle</translation>
+    </message>
+    <message>
+        <source>historyFileErrorViewLogs</source>
+        <translation>Protokolle anzeigen</translation>
+    </message>
+    <message>
+        <source>historyProcessingError</source>
+        <translation>Es ist ein Fehler aufgetreten, bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>historySubtitle</source>
+        <translation>Ihre früheren Exporte</translation>
+    </message>
+    <message>
+        <source>historyTitle</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>languageSelectorTitle</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>noBinarySelected</source>
+        <translation>Kein Programm ausgewählt</translation>
+    </message>
+    <message>
+        <source>noSdCardConnected</source>
+        <translation>Keine SD-Karten verbunden</translation>
+    </message>
+    <message>
+        <source>privacy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>sdCardCopy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>sdCardCopyRetry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>sdCards</source>
+        <translation>SD-Karten</translation>
+    </message>
+    <message>
+        <source>selectBin</source>
+        <translation>Analyseprogramm auswählen</translation>
+    </message>
+    <message>
+        <source>settingsHomeTitle</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>settingsLinksTitle</source>
+        <translation>Ressourcen</translation>
+    </message>
+    <message>
+        <source>storageName</source>
+        <translation>Speichername</translation>
+    </message>
+    <message>
+        <source>storageUsedVsTotal</source>
+        <translation>Speicher belegt / gesamt</translation>
+    </message>
+    <message>
+        <source>stringFalse</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>stringTrue</source>
+        <translation>Wahr</translation>
+    </message>
+    <message>
+        <source>tagline</source>
+        <translation>Qorvin: Hören Sie auf Ihren Bauch</translation>
+    </message>
+    <message>
+        <source>terms</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Qorvin-Forscher</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,563 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_AU">
+<context>
+    <name>S</name>
+    <message>
+        <source>analysisBinaryPath</source>
+        <translation>Analysis Binary Path</translation>
+    </message>
+    <message>
+        <source>analysisLocalProcessing</source>
+        <translation>Run Analysis locally</translation>
+    </message>
+    <message>
+        <source>analysisTooltip</source>
+        <translation>Choose an analysis binary (.bin file) which will be used to extract and analyse the files.</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>deviceAvailableFirmwares</source>
+        <translation>Available Firmwares</translation>
+    </message>
+    <message>
+        <source>deviceAvailableFirmwaresTitle</source>
+        <translation>Go to website </translation>
+    </message>
+    <message>
+        <source>deviceBatteryEmpty</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>deviceBatteryError</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>deviceBatteryTooltip</source>
+        <translation>Disconnect and reconnect device to refresh battery voltage</translation>
+    </message>
+    <message>
+        <source>deviceBatteryUnknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>deviceConnected</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>deviceCpuID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <source>deviceCurrentVersion</source>
+        <translation>Current Version</translation>
+    </message>
+    <message>
+        <source>deviceDisconnected</source>
+        <translation>Not Connected</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropDisconnect</source>
+        <translation>Device is not connected. Please connect the device and try again.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropErrorCount</source>
+        <translation>Only one file is allowed to be uploaded.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropFormatError</source>
+        <translation>File is the wrong format. Please upload a .bin file.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropTitle</source>
+        <translation>Drop .bin firmware file here</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorReset</source>
+        <translation>Error resetting device. Please try again.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorRollback</source>
+        <translation>Error rolling back the firmware. Please try again.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorTime</source>
+        <translation>Error setting the time. Please try again</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorUnknown</source>
+        <translation>There was an error. Please try again.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorUpdate</source>
+        <translation>Error updating firmware. Please try again.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareNoDisconnect</source>
+        <translation>Don&apos;t disconnect the device while the firmware is being updated.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollback</source>
+        <translation>Rollback firmware to previous stored version</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackButton</source>
+        <translation>Rollback</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackConfirm</source>
+        <translation>Rollback</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackSubtitle</source>
+        <translation>You are about to rollback the device firmware to version {}. Would you like to continue?</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackSuccess</source>
+        <translation>Firmware rolled back successfully</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackTitle</source>
+        <translation>Rollback Firmware</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareSuccess</source>
+        <translation>Firmware updated successfully</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTitle</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateStart</source>
+        <translation>Updating firmware. Please wait...</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateSuccess</source>
+        <translation>Firmware updated successfully</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateTitle</source>
+        <translation>Update Firmware</translation>
+    </message>
+    <message>
+        <source>deviceHomeTitle</source>
+        <translation>Device Home</translation>
+    </message>
+    <message>
+        <source>deviceManageResetCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>deviceManageResetConfirm</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>deviceManageResetSubtitle</source>
+        <translation>You are about to reset the device. This will erase all data on the device. Would you like to continue?</translation>
+    </message>
+    <message>
+        <source>deviceManageResetSuccess</source>
+        <translation>Device reset successfully</translation>
+    </message>
+    <message>
+        <source>deviceManageResetTitle</source>
+        <translation>Reset Device</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeButton</source>
+        <translation>Sync Clock</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogConfirm</source>
+        <translation>Sync Clock</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogCurrentTime</source>
+        <translation>Current time</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogSubtitle</source>
+        <translation>You are about to set the device time to your local timezone. Would you like to continue?</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogTitle</source>
+        <translation>Set Time</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeError</source>
+        <translation>Error setting time. Please try again.</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeSuccess</source>
+        <translation>Time set successfully</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeTitle</source>
+        <translation>Set time to local timezone</translation>
+    </message>
+    <message>
+        <source>deviceManageTitle</source>
+        <translation>Device Management</translation>
+    </message>
+    <message>
+        <source>devicePreviousVersion</source>
+        <translation>Previous Version</translation>
+    </message>
+    <message>
+        <source>deviceRefresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>deviceRegister</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>deviceRegistered</source>
+        <translation>Device Registered</translation>
+    </message>
+    <message>
+        <source>downloader</source>
+        <translation>File Downloader</translation>
+    </message>
+    <message>
+        <source>downloaderDownloadZipSubtitle</source>
+        <translation>Get all the processed files.</translation>
+    </message>
+    <message>
+        <source>downloaderDownloadZipTitle</source>
+        <translation>Download all outputs and source files</translation>
+    </message>
+    <message>
+        <source>downloaderScaffoldMessageConfirm</source>
+        <translation>The output can be found in the set downloads folder.</translation>
+    </message>
+    <message>
+        <source>downloaderSubtitle</source>
+        <translation>Your output is ready</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>errorNoInternet</source>
+        <translation>Please check your internet connection</translation>
+    </message>
+    <message>
+        <source>extractor</source>
+        <translation>Extractor</translation>
+    </message>
+    <message>
+        <source>extractorHistoryTitle</source>
+        <translation>File Management</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragFooter1</source>
+        <translation>If a .zip is uploaded, all .lmr files should be from one client.</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragFooter2</source>
+        <translation>If one .lmr files is uploaded it will be analysed as standalone file.</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragSubtitle</source>
+        <translation>Support formats .zip and .lmr up to a total of 4 GB</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragTitle</source>
+        <translation>Drag and drop files here</translation>
+    </message>
+    <message>
+        <source>extractorHomeErrorFormat</source>
+        <translation>File is not a .zip file or a .lmr file.</translation>
+    </message>
+    <message>
+        <source>extractorHomeErrorLarge</source>
+        <translation>File is too large. Please upload a file less than 4 GB.</translation>
+    </message>
+    <message>
+        <source>extractorHomeSubtitle</source>
+        <translation>File Extractor</translation>
+    </message>
+    <message>
+        <source>extractorHomeTitle</source>
+        <translation>Extractor</translation>
+    </message>
+    <message>
+        <source>extractorProcessButton</source>
+        <translation>Process Files</translation>
+    </message>
+    <message>
+        <source>extractorProcessError</source>
+        <translation>Please provide a name</translation>
+    </message>
+    <message>
+        <source>extractorProcessFile</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>extractorProcessFilesTitle</source>
+        <translation>Your uploads</translation>
+    </message>
+    <message>
+        <source>extractorProcessHint</source>
+        <translation>Untitled Export</translation>
+    </message>
+    <message>
+        <source>extractorProcessName</source>
+        <translation>Export Name</translation>
+    </message>
+    <message>
+        <source>extractorProcessSubtitle</source>
+        <translation>Processing file</translation>
+    </message>
+    <message>
+        <source>extractorProcessTitle</source>
+        <translation>File Extractor</translation>
+    </message>
+    <message>
+        <source>fileCopyingDone</source>
+        <translation>Files copied</translation>
+    </message>
+    <message>
+        <source>fileCopyingGenericError</source>
+        <translation>Something went wrong.</translation>
+    </message>
+    <message>
+        <source>fileCopyingNoFilesFound</source>
+        <translation>No .lmr files found</translation>
+    </message>
+    <message>
+        <source>fileCopyingNotEnoughSpaceError</source>
+        <translation>Not enough disk space.</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageCheck</source>
+        <translation>Checking firmware version...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageConfirm</source>
+        <translation>Confirming update...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageList</source>
+        <translation>Listing available updates...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageLoading</source>
+        <translation>Updating firmware...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageReset</source>
+        <translation>Resetting device...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageTest</source>
+        <translation>Testing firmware...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageTime</source>
+        <translation>Synchronizing time...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageUnknown</source>
+        <translation>Updating firmware...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageUpload</source>
+        <translation>Uploading firmware...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateWarning</source>
+        <translation>Do NOT disconnect the device while the firmware is being updated.</translation>
+    </message>
+    <message>
+        <source>french</source>
+        <translation>French</translation>
+    </message>
+    <message>
+        <source>german</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>historyDelete</source>
+        <translation>Delete Patient Data</translation>
+    </message>
+    <message>
+        <source>historyDeleteCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>historyDeleteConfirm</source>
+        <translation>Are you sure you want to delete this export?</translation>
+    </message>
+    <message>
+        <source>historyDeleteConfirmYes</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>historyDeleteError</source>
+        <translation>Error deleting export</translation>
+    </message>
+    <message>
+        <source>historyDeleteSuccess</source>
+        <translation>Export deleted successfully</translation>
+    </message>
+    <message>
+        <source>historyDownloadDir</source>
+        <translation>Set downloads folder</translation>
+    </message>
+    <message>
+        <source>historyEmpty</source>
+        <translation>No previous exports</translation>
+    </message>
+    <message>
+        <source>historyExport</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorComplete</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorProcessing</source>
+        <translation>Processing .lmr file...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorProcessingAnalysis</source>
+        <translation>Processing analysis...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorRemove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorReport</source>
+        <translation>Generating report...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorRetry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>historyFileErrorLog</source>
+        <translation>Error Logs</translation>
+    </message>
+    <message>
+        <source>historyFileErrorViewLogs</source>
+        <translation>View Logs</translation>
+    </message>
+    <message>
+        <source>historyProcessingError</source>
+        <translation>There was an error, please try again.</translation>
+    </message>
+    <message>
+        <source>historySubtitle</source>
+        <translation>Your previous exports</translation>
+    </message>
+    <message>
+        <source>historyTitle</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>languageSelectorTitle</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>noBinarySelected</source>
+        <translation>No Binary Selected</translation>
+    </message>
+    <message>
+        <source>noSdCardConnected</source>
+        <translation>No sd cards connected</translation>
+    </message>
+    <message>
+        <source>privacy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>sdCardCopy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>sdCardCopyRetry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>sdCards</source>
+        <translation>Sd Cards</translation>
+    </message>
+    <message>
+        <source>selectBin</source>
+        <translation>Select analysis binary</translation>
+    </message>
+    <message>
+        <source>settingsHomeTitle</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>settingsLinksTitle</source>
+        <translation>Resources</translation>
+    </message>
+    <message>
+        <source>storageName</source>
+        <translation>Storage Name</translation>
+    </message>
+    <message>
+        <source>storageUsedVsTotal</source>
+        <translation>Storage used / total</translation>
+    </message>
+    <message>
+        <source>stringFalse</source>
+        <translation>False</translation>
+    </message>
+    <message>
+        <source>stringTrue</source>
+        <translation>True</translation>
+    </message>
+    <message>
+        <source>tagline</source>
+        <translation>Qorvin: Listen to your gut</translation>
+    </message>
+    <message>
+        <source>terms</source>
+        <translation>Terms &amp; Conditions</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Qorvin Researcher</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,563 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_CH">
+<context>
+    <name>S</name>
+    <message>
+        <source>analysisBinaryPath</source>
+        <translation>Chemin du programme d&apos;analyse</translation>
+    </message>
+    <message>
+        <source>analysisLocalProcessing</source>
+        <translation>Exécuter l&apos;analyse localement</translation>
+    </message>
+    <message>
+        <source>analysisTooltip</source>
+        <translation>Choisissez un programme d&apos;analyse (fichier .bin) qui servira à extraire et à analyser les fichiers.</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>device</source>
+        <translation>Dispositif</translation>
+    </message>
+    <message>
+        <source>deviceAvailableFirmwares</source>
+        <translation>Micrologiciels disponibles</translation>
+    </message>
+    <message>
+        <source>deviceAvailableFirmwaresTitle</source>
+        <translation>Aller sur le site web </translation>
+    </message>
+    <message>
+        <source>deviceBatteryEmpty</source>
+        <translation>Vide</translation>
+    </message>
+    <message>
+        <source>deviceBatteryError</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>deviceBatteryTooltip</source>
+        <translation>Déconnectez puis reconnectez le dispositif pour actualiser la tension de la batterie</translation>
+    </message>
+    <message>
+        <source>deviceBatteryUnknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>deviceConnected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>deviceCpuID</source>
+        <translation>ID du dispositif</translation>
+    </message>
+    <message>
+        <source>deviceCurrentVersion</source>
+        <translation>Version actuelle</translation>
+    </message>
+    <message>
+        <source>deviceDisconnected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropDisconnect</source>
+        <translation>Le dispositif n&apos;est pas connecté. Veuillez connecter le dispositif et réessayer.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropErrorCount</source>
+        <translation>Un seul fichier peut être importé.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropFormatError</source>
+        <translation>Le format du fichier est incorrect. Veuillez importer un fichier .bin.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareDropTitle</source>
+        <translation>Déposez le fichier du micrologiciel (.bin) ici</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorReset</source>
+        <translation>Erreur lors de la réinitialisation du dispositif. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorRollback</source>
+        <translation>Erreur lors du rétablissement du micrologiciel. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorTime</source>
+        <translation>Erreur lors du réglage de l&apos;heure. Veuillez réessayer</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorUnknown</source>
+        <translation>Une erreur s&apos;est produite. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareErrorUpdate</source>
+        <translation>Erreur lors de la mise à jour du micrologiciel. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareNoDisconnect</source>
+        <translation>Ne déconnectez pas le dispositif pendant la mise à jour du micrologiciel.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollback</source>
+        <translation>Rétablir la version précédente enregistrée du micrologiciel</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackButton</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackCancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackConfirm</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackSubtitle</source>
+        <translation>Vous êtes sur le point de rétablir le micrologiciel du dispositif à la version {}. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackSuccess</source>
+        <translation>Micrologiciel rétabli avec succès</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareRollbackTitle</source>
+        <translation>Rétablir le micrologiciel</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareSuccess</source>
+        <translation>Micrologiciel mis à jour avec succès</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTitle</source>
+        <translation>Micrologiciel</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateStart</source>
+        <translation>Mise à jour du micrologiciel. Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateSuccess</source>
+        <translation>Micrologiciel mis à jour avec succès</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUpdateTitle</source>
+        <translation>Mettre à jour le micrologiciel</translation>
+    </message>
+    <message>
+        <source>deviceHomeTitle</source>
+        <translation>Aperçu du dispositif</translation>
+    </message>
+    <message>
+        <source>deviceManageResetCancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>deviceManageResetConfirm</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>deviceManageResetSubtitle</source>
+        <translation>Vous êtes sur le point de réinitialiser le dispositif. Toutes les données du dispositif seront effacées. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>deviceManageResetSuccess</source>
+        <translation>Dispositif réinitialisé avec succès</translation>
+    </message>
+    <message>
+        <source>deviceManageResetTitle</source>
+        <translation>Réinitialiser le dispositif</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeButton</source>
+        <translation>Synchroniser l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogCancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogConfirm</source>
+        <translation>Synchroniser l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogCurrentTime</source>
+        <translation>Heure actuelle</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogSubtitle</source>
+        <translation>Vous êtes sur le point de régler l&apos;heure du dispositif sur votre fuseau horaire local. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeDialogTitle</source>
+        <translation>Régler l&apos;heure</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeError</source>
+        <translation>Erreur lors du réglage de l&apos;heure. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeSuccess</source>
+        <translation>Heure réglée avec succès</translation>
+    </message>
+    <message>
+        <source>deviceManageTimeTitle</source>
+        <translation>Régler l&apos;heure sur le fuseau horaire local</translation>
+    </message>
+    <message>
+        <source>deviceManageTitle</source>
+        <translation>Gestion du dispositif</translation>
+    </message>
+    <message>
+        <source>devicePreviousVersion</source>
+        <translation>Version précédente</translation>
+    </message>
+    <message>
+        <source>deviceRefresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>deviceRegister</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>deviceRegistered</source>
+        <translation>Dispositif enregistré</translation>
+    </message>
+    <message>
+        <source>downloader</source>
+        <translation>Téléchargement de fichiers</translation>
+    </message>
+    <message>
+        <source>downloaderDownloadZipSubtitle</source>
+        <translation>Récupérez tous les fichiers traités.</translation>
+    </message>
+    <message>
+        <source>downloaderDownloadZipTitle</source>
+        <translation>Télécharger tous les résultats et fichiers sources</translation>
+    </message>
+    <message>
+        <source>downloaderScaffoldMessageConfirm</source>
+        <translation>Les résultats se trouvent dans le dossier de téléchargement défini.</translation>
+    </message>
+    <message>
+        <source>downloaderSubtitle</source>
+        <translation>Vos résultats sont prêts</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>errorNoInternet</source>
+        <translation>Veuillez vérifier votre connexion Internet</translation>
+    </message>
+    <message>
+        <source>extractor</source>
+        <translation>Extracteur</translation>
+    </message>
+    <message>
+        <source>extractorHistoryTitle</source>
+        <translation>Gestion des fichiers</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragFooter1</source>
+        <translation>Si un fichier .zip est importé, tous les fichiers .lmr doivent provenir du même client.</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragFooter2</source>
+        <translation>Si un seul fichier .lmr est importé, il sera analysé comme fichier autonome.</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragSubtitle</source>
+        <translation>Formats pris en charge : .zip et .lmr jusqu&apos;à 4 Go au total</translation>
+    </message>
+    <message>
+        <source>extractorHomeDragTitle</source>
+        <translation>Glissez-déposez les fichiers ici</translation>
+    </message>
+    <message>
+        <source>extractorHomeErrorFormat</source>
+        <translation>Le fichier n&apos;est ni un fichier .zip ni un fichier .lmr.</translation>
+    </message>
+    <message>
+        <source>extractorHomeErrorLarge</source>
+        <translation>Le fichier est trop volumineux. Veuillez importer un fichier de moins de 4 Go.</translation>
+    </message>
+    <message>
+        <source>extractorHomeSubtitle</source>
+        <translation>Extracteur de fichiers</translation>
+    </message>
+    <message>
+        <source>extractorHomeTitle</source>
+        <translation>Extracteur</translation>
+    </message>
+    <message>
+        <source>extractorProcessButton</source>
+        <translation>Traiter les fichiers</translation>
+    </message>
+    <message>
+        <source>extractorProcessError</source>
+        <translation>Veuillez indiquer un nom</translation>
+    </message>
+    <message>
+        <source>extractorProcessFile</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>extractorProcessFilesTitle</source>
+        <translation>Vos fichiers importés</translation>
+    </message>
+    <message>
+        <source>extractorProcessHint</source>
+        <translation>Exportation sans titre</translation>
+    </message>
+    <message>
+        <source>extractorProcessName</source>
+        <translation>Nom de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>extractorProcessSubtitle</source>
+        <translation>Traitement du fichier</translation>
+    </message>
+    <message>
+        <source>extractorProcessTitle</source>
+        <translation>Extracteur de fichiers</translation>
+    </message>
+    <message>
+        <source>fileCopyingDone</source>
+        <translation>Fichiers copiés</translation>
+    </message>
+    <message>
+        <source>fileCopyingGenericError</source>
+        <translation>Un problème est survenu.</translation>
+    </message>
+    <message>
+        <source>fileCopyingNoFilesFound</source>
+        <translation>Aucun fichier .lmr trouvé</translation>
+    </message>
+    <message>
+        <source>fileCopyingNotEnoughSpaceError</source>
+        <translation>Espace disque insuffisant.</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageCheck</source>
+        <translation>Vérification de la version du micrologiciel...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageConfirm</source>
+        <translation>Confirmation de la mise à jour...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageList</source>
+        <translation>Liste des mises à jour disponibles...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageLoading</source>
+        <translation>Mise à jour du micrologiciel...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageReset</source>
+        <translation>Réinitialisation du dispositif...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageTest</source>
+        <translation>Test du micrologiciel...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageTime</source>
+        <translation>Synchronisation de l&apos;heure...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageUnknown</source>
+        <translation>Mise à jour du micrologiciel...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateMessageUpload</source>
+        <translation>Transfert du micrologiciel...</translation>
+    </message>
+    <message>
+        <source>firmwareUpdateWarning</source>
+        <translation>Ne déconnectez PAS le dispositif pendant la mise à jour du micrologiciel.</translation>
+    </message>
+    <message>
+        <source>french</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>german</source>
+        <translation>Allemand</translation>
+    </message>
+    <message>
+        <source>help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>historyDelete</source>
+        <translation>Supprimer les données du patient</translation>
+    </message>
+    <message>
+        <source>historyDeleteCancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>historyDeleteConfirm</source>
+        <translation>Voulez-vous vraiment supprimer cette exportation ?</translation>
+    </message>
+    <message>
+        <source>historyDeleteConfirmYes</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>historyDeleteError</source>
+        <translation>Erreur lors de la suppression de l&apos;exportation</translation>
+    </message>
+    <message>
+        <source>historyDeleteSuccess</source>
+        <translation>Exportation supprimée avec succès</translation>
+    </message>
+    <message>
+        <source>historyDownloadDir</source>
+        <translation>Définir le dossier de téléchargement</translation>
+    </message>
+    <message>
+        <source>historyEmpty</source>
+        <translation>Aucune exportation précédente</translation>
+    </message>
+    <message>
+        <source>historyExport</source>
+        <translation>Exportation</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorComplete</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorProcessing</source>
+        <translation>Traitement du fichier .lmr...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorProcessingAnalysis</source>
+        <translation>Analyse en cours...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorRemove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorReport</source>
+        <translation>Génération du rapport...</translation>
+    </message>
+    <message>
+        <source>historyFileDescriptorRetry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>historyFileErrorLog</source>
+        <translation>Journaux d&apos;erreurs</translation>
+    </message>
+    <message>
+        <source>historyFileErrorViewLogs</source>
+        <translation>Afficher les journaux</translation>
+    </message>
+    <message>
+        <source>historyProcessingError</source>
+        <translation>Une erreur s&apos;est produite, veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>historySubtitle</source>
+        <translation>Vos exportations précédentes</translation>
+    </message>
+    <message>
+        <source>historyTitle</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>languageSelectorTitle</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>logout</source>
+        <translation>Déconnexion</translation>
+    </message>
+    <message>
+        <source>noBinarySelected</source>
+        <translation>Aucun programme sélectionné</translation>
+    </message>
+    <message>
+        <source>noSdCardConnected</source>
+        <translation>Aucune carte SD connectée</translation>
+    </message>
+    <message>
+        <source>privacy</source>
+        <translation>Politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>sdCardCopy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>sdCardCopyRetry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>sdCards</source>
+        <translation>Cartes SD</translation>
+    </message>
+    <message>
+        <source>selectBin</source>
+        <translation>Sélectionner le programme d&apos;analyse</translation>
+    </message>
+    <message>
+        <source>settingsHomeTitle</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>settingsLinksTitle</source>
+        <translation>Ressources</translation>
+    </message>
+    <message>
+        <source>storageName</source>
+        <translation>Nom du support</translation>
+    </message>
+    <message>
+        <source>storageUsedVsTotal</source>
+        <translation>Espace utilisé / total</translation>
+    </message>
+    <message>
+        <source>stringFalse</source>
+        <translation>Faux</translation>
+    </message>
+    <message>
+        <source>stringTrue</source>
+        <translation>Vrai</translation>
+    </message>
+    <message>
+        <source>tagline</source>
+        <translation>Qorvin : Ecoutez vos tripes</translation>
+    </message>
+    <message>
+        <source>terms</source>
+        <translation>Conditions générales</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>Chercheur Qorvin</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,46 @@
+#include "cli_context.h"
+
+#include "core/log_hub.h"
+#include "core/preference_store.h"
+#include "core/service_registry.h"
+#include "core/system_clock.h"
+#include "jobs/jobs_cubit.h"
+
+namespace qorvin::cli {
+
+QTextStream &out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+HeadlessContext::HeadlessContext(PreferenceStore &store)
+    : settings_(store) {}
+
+void HeadlessContext::showMessage(const QString &text, bool isError) {
+    (isError ? err() : out()) << text << Qt::endl;
+}
+
+QCoro::Task<HeadlessContext *> setupHeadless() {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    registry.registerLazy<NavigatorKey>([] { return std::make_unique<NavigatorKey>(); });
+    registry.registerLazyAsync<PreferenceStore>(
+        []() -> QCoro::Task<std::unique_ptr<PreferenceStore>> {
+            co_return std::make_unique<PreferenceStore>();
+        });
+    PreferenceStore *store = co_await registry.getAsync<PreferenceStore>();
+    registry.registerLazy<SystemClock>([] { return std::make_unique<SystemClock>(); });
+    registry.registerEager(std::make_unique<JobsCubit>());
+    registry.registerEager(std::make_unique<LogHub>());
+
+    auto &context = registry.registerEager(std::make_unique<HeadlessContext>(*store));
+    registry.get<NavigatorKey>().attach(&context, &context);
+    co_await context.settings().waitUntilLoaded();
+    co_return &context;
+}
+
+} // namespace qorvin::cli

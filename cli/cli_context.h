@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/navigator_key.h"
+#include "settings/settings_cubit.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTextStream>
+
+#include <memory>
+
+namespace qorvin::cli {
+
+// Exit statuses of the command line; scripts rely on them.
+enum ExitCode : int { kSuccess = 0, kJobFailed = 1, kUsageError = 2 };
+
+// The headless root context: settings from the preference store, messages printed (errors on
+// stderr, others on stdout).
+class HeadlessContext : public QObject, public RootContext {
+    Q_OBJECT
+public:
+    explicit HeadlessContext(PreferenceStore &store);
+    SettingsCubit &settings() override { return settings_; }
+    void showMessage(const QString &text, bool isError) override;
+
+private:
+    SettingsCubit settings_;
+};
+
+// Registers the services the commands use and installs the headless context. The context's
+// settings are loaded when the returned task completes.
+QCoro::Task<HeadlessContext *> setupHeadless();
+
+QTextStream &out();
+QTextStream &err();
+
+} // namespace qorvin::cli

@@ -1,0 +1,39 @@
+#include "commands/commands.h"
+
+#include "cli_context.h"
+
+namespace qorvin::cli {
+
+const std::vector<Command> &commands() {
+    static const std::vector<Command> all{
+        {QStringLiteral("exports"), QStringLiteral("qorvin exports [--json]"),
+         QStringLiteral("List the exports in the store, newest date first, with their status."),
+         exportsCommand},
+        {QStringLiteral("paths"), QStringLiteral("qorvin paths [--json]"),
+         QStringLiteral("Print where the application keeps and finds things."), pathsCommand},
+        {QStringLiteral("settings"),
+         QStringLiteral("qorvin settings [--json]\n"
+                        "  qorvin settings set language|analysis-binary|downloads VALUE"),
+         QStringLiteral("Print the settings, or change one."), settingsCommand},
+    };
+    return all;
+}
+
+bool takeFlag(QStringList &arguments, const QString &flag) {
+    return arguments.removeAll(flag) > 0;
+}
+
+int usageError(const Command &command, const QString &problem) {
+    err() << "qorvin: " << problem << Qt::endl << "usage: " << command.usage << Qt::endl;
+    return kUsageError;
+}
+
+const Command &commandNamed(const QString &name) {
+    for (const Command &command : commands()) {
+        if (command.name == name)
+            return command;
+    }
+    return commands().front();
+}
+
+} // namespace qorvin::cli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace qorvin::cli {
+
+struct Command {
+    QString name;
+    QString usage;
+    QString summary;
+    std::function<QCoro::Task<int>(QStringList arguments)> run;
+};
+
+// Every subcommand, in the order --help lists them.
+const std::vector<Command> &commands();
+
+// Removes `flag` from `arguments`; true when it was there.
+bool takeFlag(QStringList &arguments, const QString &flag);
+// Prints "qorvin: <problem>" and the command's usage on stderr; returns the usage exit status.
+int usageError(const Command &command, const QString &problem);
+const Command &commandNamed(const QString &name);
+
+QCoro::Task<int> exportsCommand(QStringList arguments);
+QCoro::Task<int> pathsCommand(QStringList arguments);
+QCoro::Task<int> settingsCommand(QStringList arguments);
+
+} // namespace qorvin::cli

@@ -1,0 +1,44 @@
+#include "cli_context.h"
+#include "commands/commands.h"
+#include "core/app_paths.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <utility>
+#include <vector>
+
+namespace qorvin::cli {
+
+QCoro::Task<int> pathsCommand(QStringList arguments) {
+    const bool json = takeFlag(arguments, QStringLiteral("--json"));
+    if (!arguments.isEmpty())
+        co_return usageError(commandNamed(QStringLiteral("paths")),
+                             QStringLiteral("unexpected argument: ") + arguments.first());
+
+    HeadlessContext *context = co_await setupHeadless();
+    const SettingsState &settings = context->settings().state();
+    const std::vector<std::pair<QString, QString>> paths{
+        {QStringLiteral("supportDir"), AppPaths::supportDir()},
+        {QStringLiteral("dataRoot"), AppPaths::dataRoot()},
+        {QStringLiteral("downloads"),
+         settings.downloadDirectoryPath.value_or(AppPaths::systemDownloadsDir())},
+        {QStringLiteral("toolsDir"), AppPaths::toolsDir()},
+        {QStringLiteral("settingsFile"), AppPaths::settingsFile()},
+        {QStringLiteral("logFile"), AppPaths::logFile()},
+    };
+
+    if (json) {
+        QJsonObject object;
+        for (const auto &[key, path] : paths)
+            object.insert(key, path);
+        out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
+    } else {
+        for (const auto &[key, path] : paths)
+            out() << key << ": " << path << '\n';
+        out().flush();
+    }
+    co_return kSuccess;
+}
+
+} // namespace qorvin::cli
