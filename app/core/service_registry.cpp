@@ -57,7 +57,9 @@ QCoro::Task<std::shared_ptr<void>> ServiceRegistry::resolveAsync(std::type_index
         Entry &after = entryFor(type);
         if (!after.instance)
             throw ServiceRegistryError("Service failed to start: " + after.typeName);
-        co_return after.instance;
+        // QCoro moves from whatever co_return names, so hand back a copy, never the entry.
+        std::shared_ptr<void> shared = after.instance;
+        co_return shared;
     }
 
     auto promise = std::make_shared<QPromise<void>>();
@@ -76,7 +78,8 @@ QCoro::Task<std::shared_ptr<void>> ServiceRegistry::resolveAsync(std::type_index
     after.instance = std::move(made);
     after.building.reset();
     promise->finish();
-    co_return after.instance;
+    std::shared_ptr<void> shared = after.instance;
+    co_return shared;
 }
 
 } // namespace qorvin
