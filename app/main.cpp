@@ -34,18 +34,28 @@ QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath) {
     window.raise();
     window.activateWindow();
 
+    // The failure is only noted inside the handler: GCC 12 corrupts the coroutine frame when a
+    // coroutine returns from within a catch block.
+    // Named, not a temporary: GCC 12 can destroy temporaries of a co_await expression twice.
+    const SetupOptions options{envPath};
+    QString failure;
     try {
-        co_await setup(SetupOptions{envPath});
+        co_await setup(options);
     } catch (const StartupError &error) {
-        AppLogger::instance().e(QStringLiteral("Start-up failed"), QString::fromUtf8(error.what()));
-        co_return StartupOutcome{false, QString::fromUtf8(error.what())};
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        AppLogger::instance().e(QStringLiteral("Start-up failed"), failure);
+        StartupOutcome failed{false, failure};
+        co_return failed;
     }
 
     ServiceRegistry &registry = ServiceRegistry::instance();
     auto *root = new Qorvin(registry.get<PreferenceStore>());
     registry.get<NavigatorKey>().attach(root, root);
     window.setCentralWidget(root);
-    co_return StartupOutcome{true, {}};
+    StartupOutcome attached{true, {}};
+    co_return attached;
 }
 
 } // namespace qorvin

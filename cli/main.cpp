@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "core/wait_for_task.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -11,26 +12,26 @@ namespace {
 
 using namespace qorvin::cli;
 
-void printHelp() {
-    out() << "qorvin " << QCoreApplication::applicationVersion()
-          << " - the Qorvin Researcher command line\n\n"
-          << "usage: qorvin COMMAND [ARGUMENTS]\n\n";
+void printHelp(QTextStream &stream) {
+    stream << "qorvin " << QCoreApplication::applicationVersion()
+           << " - the Qorvin Researcher command line\n\n"
+           << "usage: qorvin COMMAND [ARGUMENTS]\n\n";
     for (const Command &command : commands())
-        out() << "  " << command.usage << "\n      " << command.summary << "\n";
-    out() << "\n  qorvin --help      this text\n"
-          << "  qorvin --version   the version\n\n"
-          << "Exit status: 0 success, 1 the job failed (reason on stderr), 2 usage error.\n"
-          << "Set QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
+        stream << "  " << command.usage << "\n      " << command.summary << "\n";
+    stream << "\n  qorvin --help      this text\n"
+           << "  qorvin --version   the version\n\n"
+           << "Exit status: 0 success, 1 the job failed (reason on stderr), 2 usage error.\n"
+           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
 }
 
 QCoro::Task<int> dispatch(QStringList arguments) {
     if (arguments.isEmpty()) {
-        printHelp();
+        printHelp(err());
         co_return kUsageError;
     }
     const QString name = arguments.takeFirst();
     if (name == u"--help" || name == u"-h" || name == u"help") {
-        printHelp();
+        printHelp(out());
         co_return kSuccess;
     }
     if (name == u"--version") {
@@ -59,7 +60,7 @@ int main(int argc, char **argv) {
     qorvin::AppLogger::installSinks(
         {qorvin::AppPaths::logFile(), verbose ? QtDebugMsg : QtWarningMsg});
 
-    const int status = QCoro::waitFor(dispatch(QCoreApplication::arguments().mid(1)));
+    const int status = qorvin::waitForTask(dispatch(QCoreApplication::arguments().mid(1)));
     qorvin::ServiceRegistry::instance().reset();
     return status;
 }

@@ -1,7 +1,8 @@
 #include "core/process_runner.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QProcess>
+#include <QPromise>
 
 #include <memory>
 
@@ -19,24 +20,30 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
         process->setProcessEnvironment(*options.environment);
 
     ProcessResult result;
+    // One promise settles on whichever comes: the end of the run, or the failure to start.
+    // No time limit: an analysis may run for as long as it needs.
+    auto ended = std::make_shared<QPromise<void>>();
+    ended->start();
+    const auto settle = [ended] {
+        if (!ended->future().isFinished())
+            ended->finish();
+    };
     bool failedToStart = false;
+    QObject::connect(process.get(), &QProcess::finished, process.get(), settle);
     QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
-                     [&failedToStart](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart)
+                     [&failedToStart, settle](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
                              failedToStart = true;
+                             settle();
+                         }
                      });
-
     process->start(QIODevice::ReadOnly);
-    // finished() does not come for a program that never started; errorOccurred() does.
-    if (!failedToStart && process->state() != QProcess::NotRunning) {
-        while (process->state() != QProcess::NotRunning && !failedToStart)
-            co_await qCoro(process.get(), &QProcess::stateChanged);
-    }
+    QFuture<void> done = ended->future();
+    co_await done;
 
-    if (failedToStart || process->exitStatus() == QProcess::CrashExit) {
-        result.errorString = process->errorString();
-    }
     result.started = !failedToStart;
+    if (!result.started || process->exitStatus() == QProcess::CrashExit)
+        result.errorString = process->errorString();
     if (result.started && process->exitStatus() == QProcess::NormalExit)
         result.exitCode = process->exitCode();
     result.stdOut = QString::fromUtf8(process->readAllStandardOutput());

@@ -1,9 +1,8 @@
 #include "settings/settings_cubit.h"
 
 #include <QCoroSignal>
-#include <QCoroTimer>
-#include <QPointer>
 #include <QTextStream>
+#include <QTimer>
 
 namespace qorvin {
 
@@ -20,17 +19,12 @@ void printToConsole(const QString &line) {
 SettingsCubit::SettingsCubit(PreferenceStore &store, QObject *parent)
     : StateHolder<SettingsState>(SettingsState{}, parent)
     , store_(store) {
-    load();
+    // Loading is not awaited by the creator: it runs once the event loop turns, and not at all
+    // if the holder is gone by then.
+    QTimer::singleShot(0, this, &SettingsCubit::load);
 }
 
-QCoro::Task<> SettingsCubit::load() {
-    // Loading is not awaited by the creator: it runs once the event loop turns, and only if the
-    // holder still exists then.
-    QPointer<SettingsCubit> self(this);
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self)
-        co_return;
-
+void SettingsCubit::load() {
     QString languageCode =
         store_.getString(settings_keys::selectedLanguageCode).value_or(kDefaultLanguage);
     const auto downloads = store_.getString(settings_keys::downloadDirectoryPath);

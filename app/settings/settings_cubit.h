@@ -42,7 +42,7 @@ Q_SIGNALS:
     void loadFinished();
 
 private:
-    QCoro::Task<> load();
+    void load();
 
     PreferenceStore &store_;
     bool loaded_ = false;

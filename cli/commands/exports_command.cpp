@@ -76,13 +76,17 @@ QCoro::Task<int> exportsCommand(QStringList arguments) {
     // A store that was never created holds no exports; listing it must not create it.
     const QString root = AppPaths::dataRoot();
     DirectoryMap map;
+    QString failure;
     if (QDir(root).exists()) {
         try {
             map = DirectoryService(root).getPatientDirectories();
         } catch (const FileSystemError &error) {
-            err() << QString::fromUtf8(error.what()) << Qt::endl;
-            co_return kJobFailed;
+            failure = QString::fromUtf8(error.what());
         }
+    }
+    if (!failure.isEmpty()) {
+        err() << failure << Qt::endl;
+        co_return kJobFailed;
     }
     if (json)
         out() << toJson(map).toJson(QJsonDocument::Compact) << Qt::endl;

@@ -49,26 +49,34 @@ std::optional<QLocale> parseLocale(const QString &code) {
 }
 
 QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const QString &value) {
+    if (name != u"language" && name != u"analysis-binary" && name != u"downloads")
+        co_return usageError(settingsUsage(), QStringLiteral("unknown setting: ") + name);
+    std::optional<QLocale> locale;
+    if (name == u"language") {
+        locale = parseLocale(value);
+        if (!locale)
+            co_return usageError(settingsUsage(),
+                                 QStringLiteral("not a known locale (like en_AU): ") + value);
+    } else if (value.isEmpty()) {
+        co_return usageError(settingsUsage(), QStringLiteral("the path is empty"));
+    }
+    const QString path = QDir::cleanPath(QFileInfo(value).absoluteFilePath());
+
+    // The failure is only noted inside the handler: GCC 12 corrupts the coroutine frame when a
+    // coroutine returns from within a catch block.
+    QString failure;
     try {
-        if (name == u"language") {
-            const auto locale = parseLocale(value);
-            if (!locale)
-                co_return usageError(settingsUsage(),
-                                     QStringLiteral("not a known locale (like en_AU): ") + value);
+        if (locale)
             co_await settings.setLocale(*locale);
-        } else if (name == u"analysis-binary" || name == u"downloads") {
-            if (value.isEmpty())
-                co_return usageError(settingsUsage(), QStringLiteral("the path is empty"));
-            const QString path = QDir::cleanPath(QFileInfo(value).absoluteFilePath());
-            if (name == u"analysis-binary")
-                co_await settings.setAnalysisBinaryPath(path);
-            else
-                co_await settings.setDownloadsDirectoryPath(path);
-        } else {
-            co_return usageError(settingsUsage(), QStringLiteral("unknown setting: ") + name);
-        }
+        else if (name == u"analysis-binary")
+            co_await settings.setAnalysisBinaryPath(path);
+        else
+            co_await settings.setDownloadsDirectoryPath(path);
     } catch (const PreferenceStoreError &error) {
-        err() << QString::fromUtf8(error.what()) << Qt::endl;
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        err() << failure << Qt::endl;
         co_return kJobFailed;
     }
     co_return kSuccess;

@@ -105,7 +105,9 @@ bool move(const QString &source, const QString &destination) {
 QCoro::Task<> deleteDirectory(QString path) {
     const fs::path target = toPath(path);
     std::error_code error;
-    const bool removed = co_await QtConcurrent::run([target, &error] {
+    // The future is a named local: GCC 12 destroys lambda temporaries inside a co_await
+    // expression twice.
+    QFuture<bool> removal = QtConcurrent::run([target, &error] {
         if (!fs::exists(fs::symlink_status(target, error))) {
             if (!error)
                 error = std::make_error_code(std::errc::no_such_file_or_directory);
@@ -114,6 +116,7 @@ QCoro::Task<> deleteDirectory(QString path) {
         fs::remove_all(target, error);
         return !error;
     });
+    const bool removed = co_await removal;
     if (!removed)
         throw FileSystemError("Cannot delete " + target.string() + ": " + error.message());
 }

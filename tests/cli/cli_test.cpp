@@ -1,0 +1,182 @@
+// The qorvin command as scripts see it: real child processes in a home of their own.
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using test::CliResult;
+using test::IsolatedHome;
+using test::makeDir;
+using test::runCli;
+using test::writeFile;
+
+class Cli : public ::testing::Test {
+protected:
+    QString makeExport(const QString &date, const QString &name, const QStringList &files,
+                       const QByteArray &log = {}) {
+        const QString path = home.dataRoot() + u'/' + date + u'/' + name;
+        makeDir(path);
+        for (const QString &file : files)
+            writeFile(path + u'/' + file, file == u"Error_log.txt" ? log : QByteArray());
+        return path;
+    }
+    IsolatedHome home;
+};
+
+TEST_F(Cli, ExportsListsEveryMarkerCombination) {
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("done"), {QStringLiteral("a.lmr")});
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("extracting"), {QStringLiteral(".1")});
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("analysing"), {QStringLiteral(".2")});
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("report"), {QStringLiteral(".3")});
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("failed"),
+               {QStringLiteral(".4"), QStringLiteral("Error_log.txt")}, "bad\tthing\nhappened");
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("failed, no log"),
+               {QStringLiteral(".4")});
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("noise"),
+               {QStringLiteral(".DS_Store"), QStringLiteral("notes.1")});
+    makeExport(QStringLiteral("2024-01-10"), QStringLiteral("newer"), {QStringLiteral(".x.2")});
+    makeDir(home.dataRoot() + QStringLiteral("/2023-01-01"));
+
+    const CliResult text = runCli({QStringLiteral("exports")}, home);
+    EXPECT_EQ(text.exitCode, 0) << text.stdErr.toStdString();
+    EXPECT_EQ(text.stdOut, QStringLiteral("2024-01-10\tnewer\tprocessingAnalysis\n"
+                                          "2024-01-02\tanalysing\tprocessingAnalysis\n"
+                                          "2024-01-02\tdone\tallDone\n"
+                                          "2024-01-02\textracting\tprocessingLmrFile\n"
+                                          "2024-01-02\tfailed\terror\tbad\\tthing\\nhappened\n"
+                                          "2024-01-02\tfailed, no log\terror\n"
+                                          "2024-01-02\tnoise\tallDone\n"
+                                          "2024-01-02\treport\tgeneratingReport\n"));
+
+    const CliResult json = runCli({QStringLiteral("exports"), QStringLiteral("--json")}, home);
+    ASSERT_EQ(json.exitCode, 0);
+    const QJsonArray dates = QJsonDocument::fromJson(json.stdOut.toUtf8()).array();
+    ASSERT_EQ(dates.size(), 2);
+    EXPECT_EQ(dates[0][QStringLiteral("date")].toString(), QStringLiteral("2024-01-10"));
+    const QJsonArray exports = dates[1][QStringLiteral("exports")].toArray();
+    ASSERT_EQ(exports.size(), 7);
+    const QJsonObject failed = exports[3].toObject();
+    EXPECT_EQ(failed[QStringLiteral("name")].toString(), QStringLiteral("failed"));
+    EXPECT_EQ(failed[QStringLiteral("status")].toString(), QStringLiteral("error"));
+    EXPECT_EQ(failed[QStringLiteral("errorLog")].toString(),
+              QStringLiteral("bad\tthing\nhappened"));
+    EXPECT_EQ(failed[QStringLiteral("path")].toString(),
+              home.dataRoot() + QStringLiteral("/2024-01-02/failed"));
+    EXPECT_TRUE(exports[1][QStringLiteral("errorLog")].isNull());
+}
+
+TEST_F(Cli, ExportsOfAStoreNeverCreatedIsEmptyAndCreatesNothing) {
+    const CliResult result = runCli({QStringLiteral("exports"), QStringLiteral("--json")}, home);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.stdOut, QStringLiteral("[]\n"));
+    EXPECT_FALSE(QFileInfo::exists(home.dataRoot()));
+}
+
+TEST_F(Cli, PathsAreAbsoluteAndFollowTheHome) {
+    const CliResult result = runCli({QStringLiteral("paths"), QStringLiteral("--json")}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    const QJsonObject paths = QJsonDocument::fromJson(result.stdOut.toUtf8()).object();
+    const QStringList keys{QStringLiteral("supportDir"),   QStringLiteral("dataRoot"),
+                           QStringLiteral("downloads"),    QStringLiteral("toolsDir"),
+                           QStringLiteral("settingsFile"), QStringLiteral("logFile")};
+    EXPECT_EQ(paths.keys().size(), keys.size());
+    for (const QString &key : keys)
+        EXPECT_TRUE(QDir::isAbsolutePath(paths[key].toString())) << key.toStdString();
+    EXPECT_EQ(paths[QStringLiteral("dataRoot")].toString(), home.dataRoot());
+    EXPECT_EQ(paths[QStringLiteral("settingsFile")].toString(), home.settingsFile());
+    EXPECT_TRUE(paths[QStringLiteral("downloads")].toString().startsWith(home.path()));
+}
+
+TEST_F(Cli, SettingsAreChangedThroughTheStoreAndReadBack) {
+    const CliResult initial = runCli({QStringLiteral("settings")}, home);
+    EXPECT_EQ(initial.exitCode, 0);
+    EXPECT_EQ(initial.stdOut, QStringLiteral("language: en_AU\nlocal-analysis: true\n"
+                                             "analysis-binary: \ndownloads: \n"));
+
+    const QString downloads = home.path() + QStringLiteral("/my \"results\"");
+    EXPECT_EQ(runCli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("language"),
+                      QStringLiteral("fr_CH")},
+                     home)
+                  .exitCode,
+              0);
+    const CliResult set = runCli(
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("downloads"), downloads},
+        home);
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_EQ(set.stdOut, QStringLiteral("Download location set to: ") + downloads + u'\n');
+    EXPECT_EQ(runCli({QStringLiteral("settings"), QStringLiteral("set"),
+                      QStringLiteral("analysis-binary"), QStringLiteral("/opt/tool")},
+                     home)
+                  .exitCode,
+              0);
+
+    const CliResult json = runCli({QStringLiteral("settings"), QStringLiteral("--json")}, home);
+    const QJsonObject state = QJsonDocument::fromJson(json.stdOut.toUtf8()).object();
+    EXPECT_EQ(state[QStringLiteral("languageCode")].toString(), QStringLiteral("fr_CH"));
+    EXPECT_EQ(state[QStringLiteral("downloadDirectoryPath")].toString(), downloads);
+    EXPECT_EQ(state[QStringLiteral("analysisBinaryPath")].toString(), QStringLiteral("/opt/tool"));
+    EXPECT_EQ(QSettings(home.settingsFile(), QSettings::IniFormat)
+                  .value(QStringLiteral("selected_language_code"))
+                  .toString(),
+              QStringLiteral("fr_CH"));
+
+    // The downloads folder chosen is where things go.
+    const CliResult paths = runCli({QStringLiteral("paths"), QStringLiteral("--json")}, home);
+    EXPECT_EQ(QJsonDocument::fromJson(paths.stdOut.toUtf8())
+                  .object()[QStringLiteral("downloads")]
+                  .toString(),
+              downloads);
+}
+
+TEST_F(Cli, BadUsageExitsWithTwoAndChangesNothing) {
+    const std::vector<QStringList> cases{
+        {},
+        {QStringLiteral("bogus")},
+        {QStringLiteral("exports"), QStringLiteral("extra")},
+        {QStringLiteral("paths"), QStringLiteral("--yaml")},
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("language")},
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("language"),
+         QStringLiteral("english")},
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("language"),
+         QStringLiteral("en")},
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("colour"),
+         QStringLiteral("red")},
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("downloads"), QString()},
+    };
+    for (const QStringList &arguments : cases) {
+        const CliResult result = runCli(arguments, home);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_FALSE(result.stdErr.isEmpty()) << arguments.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.settingsFile()));
+}
+
+TEST_F(Cli, AStoreThatCannotBeWrittenIsAFailedJob) {
+    makeDir(home.settingsFile() + QStringLiteral("/in-the-way"));
+    const CliResult result = runCli({QStringLiteral("settings"), QStringLiteral("set"),
+                                     QStringLiteral("language"), QStringLiteral("de_CH")},
+                                    home);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.stdErr.contains(QStringLiteral("Cannot write the preferences")));
+}
+
+TEST_F(Cli, HelpAndVersion) {
+    const CliResult help = runCli({QStringLiteral("--help")}, home);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char *command : {"exports", "paths", "settings"})
+        EXPECT_TRUE(help.stdOut.contains(QStringLiteral("qorvin ") + QLatin1String(command)));
+    const CliResult version = runCli({QStringLiteral("--version")}, home);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.stdOut.startsWith(QStringLiteral("qorvin ")));
+}
+
+} // namespace
+} // namespace qorvin

@@ -1,0 +1,91 @@
+#include "core/process_runner.h"
+#include "core/wait_for_task.h"
+
+#include "support/test_support.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+TEST(ProcessRunner, ArgumentsReachTheChildUnchanged) {
+    const QStringList arguments{QStringLiteral("two words"),
+                                QStringLiteral("it's \"quoted\""),
+                                QStringLiteral("line\nbreak"),
+                                QStringLiteral("$HOME;|&*"),
+                                QStringLiteral(""),
+                                QStringLiteral("ünïcødé")};
+    // printf repeats its format for each argument, so each arrives NUL-terminated.
+    const ProcessResult result = waitForTask(
+        runProcess(QStringLiteral("printf"), QStringList{QStringLiteral("%s\\0")} + arguments));
+    ASSERT_TRUE(result.succeeded()) << result.stdErr.toStdString();
+    QStringList received = result.stdOut.split(QChar(u'\0'));
+    received.removeLast();
+    EXPECT_EQ(received, arguments);
+}
+
+TEST(ProcessRunner, CollectsExitCodeAndBothStreams) {
+    const ProcessResult result = waitForTask(runProcess(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; echo more; exit 3")}));
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(result.stdOut, QStringLiteral("out\nmore\n"));
+    EXPECT_EQ(result.stdErr, QStringLiteral("err\n"));
+}
+
+TEST(ProcessRunner, ReportsAProgramThatCannotStart) {
+    QTemporaryDir dir;
+    const QString notExecutable = dir.filePath(QStringLiteral("tool"));
+    test::writeFile(notExecutable, "#!/bin/sh\necho hi\n");
+    for (const QString &program : {dir.filePath(QStringLiteral("missing")), notExecutable}) {
+        const ProcessResult result = waitForTask(runProcess(program, {}));
+        EXPECT_FALSE(result.started) << program.toStdString();
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_FALSE(result.errorString.isEmpty());
+    }
+}
+
+TEST(ProcessRunner, WorkingDirectoryAndLargeOutput) {
+    QTemporaryDir dir;
+    ProcessOptions options;
+    options.workingDirectory = dir.path();
+    // Several megabytes on both streams must neither block the child nor be cut.
+    const ProcessResult result = waitForTask(runProcess(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("pwd; head -c 3000000 /dev/zero | tr '\\0' e >&2; head -c 2000000 "
+                        "/dev/zero | tr '\\0' o")},
+        options));
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_TRUE(result.stdOut.startsWith(QFileInfo(dir.path()).canonicalFilePath() + u'\n'));
+    EXPECT_EQ(result.stdErr.size(), 3000000);
+}
+
+QCoro::Task<> touchLater(QString path) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    QStringList arguments{path};
+    co_await runProcess(QStringLiteral("touch"), arguments);
+}
+
+// A task that is started and dropped at once still runs to its end.
+TEST(Coroutines, AnUnawaitedTaskRunsToItsEnd) {
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("done"));
+    touchLater(marker);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(marker) && timer.elapsed() < 10000)
+        waitForTask(QCoro::sleepFor(std::chrono::milliseconds(5)));
+    EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+} // namespace
+} // namespace qorvin

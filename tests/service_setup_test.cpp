@@ -1,0 +1,59 @@
+#include "core/wait_for_task.h"
+#include "service_setup.h"
+
+#include "core/log_hub.h"
+#include "core/navigator_key.h"
+#include "core/preference_store.h"
+#include "core/service_registry.h"
+#include "core/system_clock.h"
+#include "jobs/jobs_cubit.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+class Setup : public ::testing::Test {
+protected:
+    void SetUp() override { ServiceRegistry::instance().reset(); }
+    void TearDown() override { ServiceRegistry::instance().reset(); }
+    QString envFile(const QByteArray &content, const QString &name = QStringLiteral(".env")) {
+        const QString path = dir.filePath(name);
+        test::writeFile(path, content);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Setup, FillsTheRegistryFromAValidConfiguration) {
+    waitForTask(setup({envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n")}));
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    EXPECT_EQ(registry.get<NavigatorKey>().currentContext(), nullptr) << "no context yet";
+    EXPECT_TRUE(registry.get<JobsCubit>().state().isEmpty());
+    EXPECT_TRUE(registry.isRegistered<PreferenceStore>());
+    EXPECT_NO_THROW(registry.get<PreferenceStore>());
+    EXPECT_NO_THROW(registry.get<SystemClock>());
+    EXPECT_NO_THROW(registry.get<LogHub>());
+}
+
+TEST_F(Setup, StopsWithAMessageThatNamesTheProblem) {
+    const std::vector<std::pair<const char *, QString>> cases{
+        {"missing", dir.filePath(QStringLiteral("absent.env"))},
+        {"empty", envFile("\n  \n", QStringLiteral("empty.env"))},
+        {"BASEURL_GRAPHQL", envFile("AZURE_TENANT=x\n", QStringLiteral("no-endpoint.env"))},
+    };
+    for (const auto &[problem, path] : cases) {
+        ServiceRegistry::instance().reset();
+        try {
+            waitForTask(setup({path}));
+            ADD_FAILURE() << "set-up went on with a " << problem << " configuration";
+        } catch (const StartupError &error) {
+            EXPECT_NE(std::string(error.what()).find(problem), std::string::npos) << error.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace qorvin
