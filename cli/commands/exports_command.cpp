@@ -5,9 +5,8 @@
 #include "jobs/util/file_system_error.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+
+#include <cstdio>
 
 namespace qorvin::cli {
 
@@ -33,23 +32,76 @@ QString escapeField(const QString &text) {
     return escaped;
 }
 
-QJsonDocument toJson(const DirectoryMap &map) {
-    QJsonArray dates;
-    for (const auto &[date, exports] : map.directories) {
-        QJsonArray exportArray;
-        for (const auto &[name, data] : exports) {
-            exportArray.append(QJsonObject{
-                {QStringLiteral("name"), name},
-                {QStringLiteral("path"), data.path},
-                {QStringLiteral("status"), processingStateName(data.state)},
-                {QStringLiteral("errorLog"),
-                 data.errorLog ? QJsonValue(*data.errorLog) : QJsonValue(QJsonValue::Null)},
-            });
+// JSON text of a string value. Written by hand because building a QJsonDocument for ten
+// thousand exports costs more than scanning the store.
+void appendJsonString(QByteArray &json, const QString &text) {
+    json += '"';
+    qsizetype plainStart = 0;
+    // Plain runs are converted whole, so characters outside the basic plane stay intact.
+    const auto flushPlain = [&](qsizetype end) {
+        if (end > plainStart)
+            json += QStringView(text).mid(plainStart, end - plainStart).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x20 && unit != u'"' && unit != u'\\')
+            continue;
+        flushPlain(i);
+        plainStart = i + 1;
+        switch (unit) {
+        case u'"':
+            json += "\\\"";
+            break;
+        case u'\\':
+            json += "\\\\";
+            break;
+        case u'\n':
+            json += "\\n";
+            break;
+        case u'\r':
+            json += "\\r";
+            break;
+        case u'\t':
+            json += "\\t";
+            break;
+        default:
+            json += QByteArray("\\u") + QByteArray::number(unit, 16).rightJustified(4, '0');
         }
-        dates.append(
-            QJsonObject{{QStringLiteral("date"), date}, {QStringLiteral("exports"), exportArray}});
     }
-    return QJsonDocument(dates);
+    flushPlain(text.size());
+    json += '"';
+}
+
+QByteArray toJson(const DirectoryMap &map) {
+    QByteArray json;
+    json.reserve(256 * 1024);
+    json += '[';
+    bool firstDate = true;
+    for (const auto &[date, exports] : map.directories) {
+        json += firstDate ? "{\"date\":" : ",{\"date\":";
+        firstDate = false;
+        appendJsonString(json, date);
+        json += ",\"exports\":[";
+        bool firstExport = true;
+        for (const auto &[name, data] : exports) {
+            json += firstExport ? "{\"name\":" : ",{\"name\":";
+            firstExport = false;
+            appendJsonString(json, name);
+            json += ",\"path\":";
+            appendJsonString(json, data.path);
+            json += ",\"status\":";
+            appendJsonString(json, processingStateName(data.state));
+            json += ",\"errorLog\":";
+            if (data.errorLog)
+                appendJsonString(json, *data.errorLog);
+            else
+                json += "null";
+            json += '}';
+        }
+        json += "]}";
+    }
+    json += "]\n";
+    return json;
 }
 
 void printText(const DirectoryMap &map) {
@@ -88,9 +140,12 @@ QCoro::Task<int> exportsCommand(QStringList arguments) {
         err() << failure << Qt::endl;
         co_return kJobFailed;
     }
-    if (json)
-        out() << toJson(map).toJson(QJsonDocument::Compact) << Qt::endl;
-    else
+    if (json) {
+        const QByteArray text = toJson(map);
+        out().flush();
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+        std::fflush(stdout);
+    } else
         printText(map);
     co_return kSuccess;
 }

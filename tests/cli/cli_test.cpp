@@ -73,6 +73,20 @@ TEST_F(Cli, ExportsListsEveryMarkerCombination) {
     EXPECT_TRUE(exports[1][QStringLiteral("errorLog")].isNull());
 }
 
+TEST_F(Cli, ExportsJsonKeepsAnyNameIntact) {
+    const QString odd = QStringLiteral("say \"hi\" \\ back\u0001 😀 ünï");
+    makeExport(QStringLiteral("2024-03-04"), odd,
+               {QStringLiteral(".4"), QStringLiteral("Error_log.txt")},
+               QStringLiteral("line\r\n😀").toUtf8());
+    const CliResult json = runCli({QStringLiteral("exports"), QStringLiteral("--json")}, home);
+    QJsonParseError error{};
+    const QJsonArray dates = QJsonDocument::fromJson(json.stdOut.toUtf8(), &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.stdOut.toStdString();
+    const QJsonObject entry = dates[0][QStringLiteral("exports")][0].toObject();
+    EXPECT_EQ(entry[QStringLiteral("name")].toString(), odd);
+    EXPECT_EQ(entry[QStringLiteral("errorLog")].toString(), QStringLiteral("line\r\n😀"));
+}
+
 TEST_F(Cli, ExportsOfAStoreNeverCreatedIsEmptyAndCreatesNothing) {
     const CliResult result = runCli({QStringLiteral("exports"), QStringLiteral("--json")}, home);
     EXPECT_EQ(result.exitCode, 0);

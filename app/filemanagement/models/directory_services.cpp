@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qorvin {
 
@@ -20,49 +22,74 @@ std::string describe(const QByteArray &path, int error) {
 
 enum class EntryKind { directory, regularFile, other };
 
-// One readdir entry's kind; falls back to stat() when the file system does not say (and for
-// symbolic links, which count as what they point to).
-EntryKind kindOf(const dirent *entry, const QByteArray &fullPath) {
-    switch (entry->d_type) {
-    case DT_DIR:
-        return EntryKind::directory;
-    case DT_REG:
-        return EntryKind::regularFile;
-    case DT_UNKNOWN:
-    case DT_LNK: {
-        struct stat info {};
-        if (::stat(fullPath.constData(), &info) != 0)
-            return EntryKind::other;
-        if (S_ISDIR(info.st_mode))
-            return EntryKind::directory;
-        return S_ISREG(info.st_mode) ? EntryKind::regularFile : EntryKind::other;
-    }
-    default:
-        return EntryKind::other;
-    }
-}
-
 struct Entry {
     QByteArray name;
     EntryKind kind;
 };
 
-// Lists one directory level without "." and "..". Returns false when it cannot be opened.
-bool listDirectory(const QByteArray &path, std::vector<Entry> &entries, int &error) {
-    DIR *dir = ::opendir(path.constData());
-    if (!dir) {
-        error = errno;
-        return false;
+// One directory level, opened relative to its parent's descriptor so the kernel does not walk
+// the whole path again for each of the thousands of folders a scan visits.
+class DirectoryListing {
+public:
+    DirectoryListing(int parentFd, const char *name) {
+        const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error_ = errno;
+            return;
+        }
+        dir_ = ::fdopendir(fd);
+        if (!dir_) {
+            error_ = errno;
+            ::close(fd);
+        }
     }
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        entries.push_back({QByteArray(name), kindOf(entry, path + '/' + name)});
+    ~DirectoryListing() {
+        if (dir_)
+            ::closedir(dir_);
     }
-    ::closedir(dir);
-    return true;
-}
+    DirectoryListing(const DirectoryListing &) = delete;
+    DirectoryListing &operator=(const DirectoryListing &) = delete;
+
+    bool isOpen() const { return dir_ != nullptr; }
+    int error() const { return error_; }
+    int fd() const { return ::dirfd(dir_); }
+
+    // The entries without "." and ".."; symbolic links count as what they point to.
+    std::vector<Entry> entries() const {
+        std::vector<Entry> result;
+        while (const dirent *entry = ::readdir(dir_)) {
+            const char *name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            result.push_back({QByteArray(name), kindOf(entry)});
+        }
+        return result;
+    }
+
+private:
+    EntryKind kindOf(const dirent *entry) const {
+        switch (entry->d_type) {
+        case DT_DIR:
+            return EntryKind::directory;
+        case DT_REG:
+            return EntryKind::regularFile;
+        case DT_UNKNOWN:
+        case DT_LNK: {
+            struct stat info {};
+            if (::fstatat(fd(), entry->d_name, &info, 0) != 0)
+                return EntryKind::other;
+            if (S_ISDIR(info.st_mode))
+                return EntryKind::directory;
+            return S_ISREG(info.st_mode) ? EntryKind::regularFile : EntryKind::other;
+        }
+        default:
+            return EntryKind::other;
+        }
+    }
+
+    DIR *dir_ = nullptr;
+    int error_ = 0;
+};
 
 bool fileExists(const QByteArray &path) {
     struct stat info {};
@@ -73,42 +100,45 @@ bool fileExists(const QByteArray &path) {
 
 DirectoryMap DirectoryService::getPatientDirectories() const {
     const QByteArray root = QFile::encodeName(directory_);
-    std::vector<Entry> dates;
-    int error = 0;
-    if (!listDirectory(root, dates, error))
-        throw FileSystemError("Cannot list " + describe(root, error));
+    const DirectoryListing rootListing(AT_FDCWD, root.constData());
+    if (!rootListing.isOpen())
+        throw FileSystemError("Cannot list " + describe(root, rootListing.error()));
 
     DirectoryMap map;
-    for (const Entry &date : dates) {
+    for (const Entry &date : rootListing.entries()) {
         if (date.kind != EntryKind::directory)
             continue;
-        const QByteArray datePath = root + '/' + date.name;
-        std::vector<Entry> exports;
         // An unreadable date directory is left out rather than hiding every other date.
-        if (!listDirectory(datePath, exports, error) || exports.empty())
+        const DirectoryListing dateListing(rootListing.fd(), date.name.constData());
+        if (!dateListing.isOpen())
+            continue;
+        const std::vector<Entry> exports = dateListing.entries();
+        if (exports.empty())
             continue;
 
+        const QByteArray datePath = root + '/' + date.name;
         DirectoryMap::Exports &exportMap = map.directories[QFile::decodeName(date.name)];
         for (const Entry &exportEntry : exports) {
             if (exportEntry.kind != EntryKind::directory)
                 continue;
-            const QByteArray exportPath = datePath + '/' + exportEntry.name;
-            DirectoryData data{QFile::decodeName(exportPath), ProcessingState::allDone, {}};
-            std::vector<Entry> files;
-            listDirectory(exportPath, files, error);
-            for (const Entry &file : files) {
-                if (file.kind != EntryKind::regularFile || !file.name.startsWith('.'))
-                    continue;
-                // The marker met last decides the status; a log once read stays.
-                if (file.name.endsWith(".1")) {
-                    data.state = ProcessingState::processingLmrFile;
-                } else if (file.name.endsWith(".2")) {
-                    data.state = ProcessingState::processingAnalysis;
-                } else if (file.name.endsWith(".3")) {
-                    data.state = ProcessingState::generatingReport;
-                } else if (file.name.endsWith(".4")) {
-                    data.errorLog = readDirectoryErrorLog(data.path);
-                    data.state = ProcessingState::error;
+            DirectoryData data{
+                QFile::decodeName(datePath + '/' + exportEntry.name), ProcessingState::allDone, {}};
+            const DirectoryListing exportListing(dateListing.fd(), exportEntry.name.constData());
+            if (exportListing.isOpen()) {
+                for (const Entry &file : exportListing.entries()) {
+                    if (file.kind != EntryKind::regularFile || !file.name.startsWith('.'))
+                        continue;
+                    // The marker met last decides the status; a log once read stays.
+                    if (file.name.endsWith(".1")) {
+                        data.state = ProcessingState::processingLmrFile;
+                    } else if (file.name.endsWith(".2")) {
+                        data.state = ProcessingState::processingAnalysis;
+                    } else if (file.name.endsWith(".3")) {
+                        data.state = ProcessingState::generatingReport;
+                    } else if (file.name.endsWith(".4")) {
+                        data.errorLog = readDirectoryErrorLog(data.path);
+                        data.state = ProcessingState::error;
+                    }
                 }
             }
             exportMap.emplace(QFile::decodeName(exportEntry.name), std::move(data));
