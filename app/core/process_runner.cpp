@@ -1,7 +1,9 @@
 #include "core/process_runner.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QFuture>
 #include <QProcess>
+#include <QPromise>
 
 #include <memory>
 
@@ -26,12 +28,27 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                              failedToStart = true;
                      });
 
+    // finished() does not come for a program that never started; the change to NotRunning
+    // does. It is awaited through a future: awaiting stateChanged itself (a private signal)
+    // binds a null reference inside QCoro, which the sanitizers report.
+    auto ended = std::make_shared<QPromise<void>>();
+    ended->start();
+    QFuture<void> endedFuture = ended->future();
+    QObject::connect(process.get(), &QProcess::stateChanged, process.get(),
+                     [ended](QProcess::ProcessState state) {
+                         if (state == QProcess::NotRunning && !ended->future().isFinished())
+                             ended->finish();
+                     });
+
+    QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
+                     [ended](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart && !ended->future().isFinished())
+                             ended->finish();
+                     });
+
     process->start(QIODevice::ReadOnly);
-    // finished() does not come for a program that never started; errorOccurred() does.
-    if (!failedToStart && process->state() != QProcess::NotRunning) {
-        while (process->state() != QProcess::NotRunning && !failedToStart)
-            co_await qCoro(process.get(), &QProcess::stateChanged);
-    }
+    if (!failedToStart && process->state() != QProcess::NotRunning)
+        co_await endedFuture;
 
     if (failedToStart || process->exitStatus() == QProcess::CrashExit) {
         result.errorString = process->errorString();
