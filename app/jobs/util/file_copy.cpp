@@ -19,6 +19,9 @@ namespace qorvin {
 namespace {
 
 constexpr qint64 kBufferSize = 1 << 20;
+// Kernel copies go in pieces so the copying thread returns to user space (and can be
+// preempted) often, not once per gigabyte.
+constexpr std::size_t kKernelChunk = std::size_t{16} << 20;
 
 QString describe(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -86,8 +89,7 @@ void ReplacingFileWriter::copyFrom(int sourceFd, const QString &sourcePath) {
 
     bool kernelCopy = true;
     while (kernelCopy) {
-        const ssize_t copied =
-            ::copy_file_range(sourceFd, nullptr, fd_, nullptr, std::size_t{1} << 30, 0);
+        const ssize_t copied = ::copy_file_range(sourceFd, nullptr, fd_, nullptr, kKernelChunk, 0);
         if (copied == 0)
             return;
         if (copied > 0)
