@@ -25,7 +25,11 @@ bool takeFlag(QStringList &arguments, const QString &flag);
 int usageError(const Command &command, const QString &problem);
 const Command &commandNamed(const QString &name);
 
+QCoro::Task<int> analyzeCommand(QStringList arguments);
+QCoro::Task<int> downloadCommand(QStringList arguments);
 QCoro::Task<int> exportsCommand(QStringList arguments);
+QCoro::Task<int> headerCommand(QStringList arguments);
+QCoro::Task<int> importCommand(QStringList arguments);
 QCoro::Task<int> pathsCommand(QStringList arguments);
 QCoro::Task<int> settingsCommand(QStringList arguments);
 

@@ -1,0 +1,95 @@
+#include "jobs/analysis_job_cubit.h"
+
+#include "app_logger.h"
+#include "core/process_runner.h"
+#include "filemanagement/models/directory_services.h"
+#include "jobs/util/job_context.h"
+#include "jobs/util/job_markers.h"
+#include "jobs/util/lmr_extractor_binary.h"
+#include "settings/settings_cubit.h"
+
+#include <QPointer>
+
+namespace qorvin {
+
+namespace {
+
+const QString kMarker = QStringLiteral(".2");
+
+// Runs a file step; gives "Analysis failed: " and its failure's text, or nothing.
+template <typename Step> std::optional<QString> guarded(Step step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const std::exception &caught) {
+        return QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
+    }
+}
+
+} // namespace
+
+AnalysisJobCubit::AnalysisJobCubit(QObject *parent)
+    : JobCubit(parent) {}
+
+QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
+    QPointer<AnalysisJobCubit> self(this);
+    const QString exportDir = args.value(0);
+
+    RootContext *context = currentRootContext();
+    if (!context) {
+        error(exportDir, QStringLiteral("Analysis failed - No context"));
+        co_return;
+    }
+    const std::optional<QString> chosen = context->settings().state().analysisBinaryPath;
+    const QString program = chosen ? *chosen : getLmrExtractorBinaryPath();
+
+    // Tools copied without their mode bits still run; a failed chmod shows up at the start.
+    const QStringList chmodArguments{QStringLiteral("+x"), program};
+    co_await runProcess(QStringLiteral("chmod"), chmodArguments);
+    if (!self)
+        co_return;
+
+    // The await stays outside any try block: with it inside, GCC 12 destroyed this coroutine's
+    // by-value parameter twice.
+    std::optional<QString> failure = guarded([&] { initialize(exportDir); });
+    if (!failure) {
+        const ProcessResult result = co_await runProcess(program, args);
+        AppLogger::instance().debug(QStringLiteral("Output: ") + result.stdOut);
+        AppLogger::instance().debug(QStringLiteral("Error output: ") + result.stdErr);
+        if (!result.started)
+            failure = QStringLiteral("Analysis failed: ") + result.errorString;
+        else if (result.exitCode != 0)
+            failure = QStringLiteral("Analysis failed\n") + result.stdErr;
+    }
+
+    if (!self) {
+        finishMarkers(exportDir, kMarker, failure);
+        co_return;
+    }
+    if (!failure)
+        failure = guarded([&] { success(exportDir); });
+    if (failure)
+        error(exportDir, *failure);
+}
+
+void AnalysisJobCubit::initialize(const QString &exportDir) {
+    AppLogger::instance().debug(QStringLiteral("Starting Analysis of ") + exportDir +
+                                QStringLiteral(" using ") + state().toString());
+    emit(JobState::running(0));
+    createMarker(exportDir, kMarker);
+}
+
+void AnalysisJobCubit::success(const QString &exportDir) {
+    AppLogger::instance().debug(QStringLiteral("Analysis complete"));
+    emit(JobState::completed());
+    removeMarker(exportDir, kMarker);
+    DirectoryService(exportDir).clearDirectoryError();
+}
+
+void AnalysisJobCubit::error(const QString &exportDir, const QString &errorText) {
+    AppLogger::instance().debug(errorText);
+    emit(JobState::failed(errorText));
+    recordFailure(exportDir, kMarker, errorText);
+}
+
+} // namespace qorvin
