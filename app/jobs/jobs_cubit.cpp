@@ -1,5 +1,9 @@
 #include "jobs/jobs_cubit.h"
 
+#include "jobs/analysis_job_cubit.h"
+#include "jobs/downloader_cubit.h"
+#include "jobs/extractor_cubit.h"
+
 namespace qorvin {
 
 JobsCubit::JobsCubit(QObject *parent)
@@ -9,6 +13,32 @@ JobCubit *JobsCubit::append(JobCubit *job) {
     if (!job->parent())
         job->setParent(this);
     publishWith(job);
+    return job;
+}
+
+ExtractorCubit *JobsCubit::createExtractionJob() {
+    return new ExtractorCubit(this);
+}
+
+ExtractorCubit *JobsCubit::runExtractionJob(ExtractorCubit *job, const QString &exportDir) {
+    // Started before it is listed: observers of the list see a job already at work. The task
+    // runs to its end on its own.
+    job->run(exportDir);
+    append(job);
+    return job;
+}
+
+AnalysisJobCubit *JobsCubit::analyze(const QStringList &args) {
+    auto *job = new AnalysisJobCubit(this);
+    job->run(args);
+    append(job);
+    return job;
+}
+
+DownloaderCubit *JobsCubit::download(const QString &path, const QString &name) {
+    auto *job = new DownloaderCubit(this);
+    job->run(path, name);
+    append(job);
     return job;
 }
 

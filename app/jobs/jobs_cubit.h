@@ -11,6 +11,10 @@
 
 namespace qorvin {
 
+class AnalysisJobCubit;
+class DownloaderCubit;
+class ExtractorCubit;
+
 using JobList = QList<JobCubit *>;
 
 // The application's job list, oldest first. Jobs are appended and never removed; the holder
@@ -23,8 +27,16 @@ public:
     // Appends a job this holder takes ownership of (if it has none yet) and publishes the list.
     JobCubit *append(JobCubit *job);
 
-    // The operations that create and start each kind of job join here as those jobs land:
-    // createExtractionJob, runExtractionJob, analyze, download, copyCardFiles.
+    // A new extraction job in state `initial`, not listed and not started. This holder owns it.
+    ExtractorCubit *createExtractionJob();
+    // Starts `job.run(exportDir)` without waiting and lists the job (again, if it was listed).
+    ExtractorCubit *runExtractionJob(ExtractorCubit *job, const QString &exportDir);
+    // Starts an analysis of the export directory in `args` (one element) and lists it.
+    AnalysisJobCubit *analyze(const QStringList &args);
+    // Starts a download of the export at `path` into output_<name> and lists it.
+    DownloaderCubit *download(const QString &path, const QString &name);
+
+    // The remaining operation joins here with its job: copyCardFiles.
 
 private:
     // A copy of the current list with `job` at the end is always a new value, even when the job

@@ -26,6 +26,7 @@ int usageError(const Command &command, const QString &problem);
 const Command &commandNamed(const QString &name);
 
 QCoro::Task<int> exportsCommand(QStringList arguments);
+QCoro::Task<int> headerCommand(QStringList arguments);
 QCoro::Task<int> pathsCommand(QStringList arguments);
 QCoro::Task<int> settingsCommand(QStringList arguments);
 

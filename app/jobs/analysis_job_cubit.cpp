@@ -1,0 +1,96 @@
+#include "jobs/analysis_job_cubit.h"
+
+#include "app_logger.h"
+#include "core/process_runner.h"
+#include "filemanagement/models/directory_services.h"
+#include "jobs/util/job_context.h"
+#include "jobs/util/job_markers.h"
+#include "jobs/util/lmr_extractor_binary.h"
+#include "settings/settings_cubit.h"
+
+#include <QPointer>
+
+namespace qorvin {
+
+namespace {
+
+const QString kMarker = QStringLiteral(".2");
+
+// The analysis program could not be started; its text follows "Analysis failed: ".
+struct AnalysisFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
+
+AnalysisJobCubit::AnalysisJobCubit(QObject *parent)
+    : JobCubit(parent) {}
+
+QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
+    QPointer<AnalysisJobCubit> self(this);
+    const QString exportDir = args.value(0);
+
+    RootContext *context = currentRootContext();
+    if (!context) {
+        error(exportDir, QStringLiteral("Analysis failed - No context"));
+        co_return;
+    }
+    const std::optional<QString> chosen = context->settings().state().analysisBinaryPath;
+    const QString program = chosen ? *chosen : getLmrExtractorBinaryPath();
+
+    std::optional<QString> failure;
+    try {
+        // Tools copied without their mode bits still run; a failed chmod shows up at start.
+        const QStringList chmodArguments{QStringLiteral("+x"), program};
+        co_await runProcess(QStringLiteral("chmod"), chmodArguments);
+        if (!self) {
+            co_return;
+        }
+        initialize(exportDir);
+        const ProcessResult result = co_await runProcess(program, args);
+        AppLogger::instance().debug(QStringLiteral("Output: ") + result.stdOut);
+        AppLogger::instance().debug(QStringLiteral("Error output: ") + result.stdErr);
+        if (!result.started)
+            throw AnalysisFailure(result.errorString.toStdString());
+        if (result.exitCode != 0)
+            failure = QStringLiteral("Analysis failed\n") + result.stdErr;
+    } catch (const std::exception &caught) {
+        failure = QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
+    }
+
+    if (!self) {
+        finishMarkers(exportDir, kMarker, failure);
+        co_return;
+    }
+    if (!failure) {
+        try {
+            success(exportDir);
+        } catch (const std::exception &caught) {
+            failure = QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
+        }
+    }
+    if (failure)
+        error(exportDir, *failure);
+}
+
+void AnalysisJobCubit::initialize(const QString &exportDir) {
+    AppLogger::instance().debug(QStringLiteral("Starting Analysis of ") + exportDir +
+                                QStringLiteral(" using ") + state().toString());
+    emit(JobState::running(0));
+    createMarker(exportDir, kMarker);
+}
+
+void AnalysisJobCubit::success(const QString &exportDir) {
+    AppLogger::instance().debug(QStringLiteral("Analysis complete"));
+    emit(JobState::completed());
+    removeMarker(exportDir, kMarker);
+    DirectoryService(exportDir).clearDirectoryError();
+}
+
+void AnalysisJobCubit::error(const QString &exportDir, const QString &errorText) {
+    AppLogger::instance().debug(errorText);
+    emit(JobState::failed(errorText));
+    recordFailure(exportDir, kMarker, errorText);
+}
+
+} // namespace qorvin

@@ -1,0 +1,109 @@
+#include "jobs/downloader_cubit.h"
+
+#include "core/app_paths.h"
+#include "jobs/util/export_name.h"
+#include "jobs/util/file_copy.h"
+#include "jobs/util/file_system_error.h"
+#include "jobs/util/job_context.h"
+#include "settings/settings_cubit.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <filesystem>
+
+namespace qorvin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path toPath(const QString &path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString fromPath(const fs::path &path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+[[noreturn]] void fail(const QString &action, const fs::path &path, const std::error_code &error) {
+    throw FileSystemError((action + QLatin1Char(' ') + fromPath(path) + QStringLiteral(": ") +
+                           QString::fromStdString(error.message()))
+                              .toStdString());
+}
+
+} // namespace
+
+DownloaderCubit::DownloaderCubit(QObject *parent)
+    : JobCubit(parent) {}
+
+QCoro::Task<> DownloaderCubit::run(QString path, QString name) {
+    QPointer<DownloaderCubit> self(this);
+    const QString systemDownloads = AppPaths::systemDownloadsDir();
+    RootContext *context = currentRootContext();
+    if (!context) {
+        emit(JobState::failed(QStringLiteral("Analysis failed - No context")));
+        co_return;
+    }
+    const std::optional<QString> chosen = context->settings().state().downloadDirectoryPath;
+    const QString downloads = chosen ? *chosen : systemDownloads;
+    if (downloads.isEmpty()) {
+        emit(
+            JobState::failed(QStringLiteral("Downloader failed - No download directory path set")));
+        co_return;
+    }
+    // The name becomes a folder of the downloads folder; it must not lead out of it.
+    if (const std::optional<QString> problem = exportNameProblem(name)) {
+        emit(JobState::failed(*problem));
+        co_return;
+    }
+
+    const QString target = downloads + QStringLiteral("/output_") + name;
+    const std::optional<QString> failure =
+        co_await QtConcurrent::run([path, target]() -> std::optional<QString> {
+            try {
+                copyTree(path, target);
+                return std::nullopt;
+            } catch (const std::exception &caught) {
+                return QString::fromUtf8(caught.what());
+            }
+        });
+    if (!self)
+        co_return;
+    emit(failure ? JobState::failed(*failure) : JobState::completed(downloads));
+}
+
+void DownloaderCubit::copyTree(const QString &exportDir, const QString &target) {
+    const fs::path root = toPath(exportDir);
+    const fs::path destinationRoot = toPath(target);
+    std::error_code error;
+    fs::create_directories(destinationRoot, error);
+    if (error)
+        fail(QStringLiteral("Cannot create directory"), destinationRoot, error);
+    if (!fs::is_directory(root, error))
+        fail(QStringLiteral("Cannot read directory"), root,
+             error ? error : std::make_error_code(std::errc::not_a_directory));
+
+    fs::recursive_directory_iterator it(root, error), end;
+    if (error)
+        fail(QStringLiteral("Cannot read directory"), root, error);
+    for (; it != end; it.increment(error)) {
+        if (error)
+            fail(QStringLiteral("Cannot read directory"), root, error);
+        // Links are neither followed nor copied: only the export's own files leave it.
+        const fs::file_status status = it->symlink_status(error);
+        if (error || !fs::is_regular_file(status))
+            continue;
+        const fs::path destination = destinationRoot / it->path().lexically_relative(root);
+        fs::create_directories(destination.parent_path(), error);
+        if (error)
+            fail(QStringLiteral("Cannot create directory"), destination.parent_path(), error);
+        copyFileReplacing(fromPath(it->path()), fromPath(destination));
+    }
+    if (error)
+        fail(QStringLiteral("Cannot read directory"), root, error);
+}
+
+} // namespace qorvin

@@ -1,0 +1,15 @@
+#include "jobs/util/export_name.h"
+
+namespace qorvin {
+
+std::optional<QString> exportNameProblem(const QString &name) {
+    if (name.isEmpty())
+        return QStringLiteral("An export name must not be empty");
+    if (name == u"." || name == u"..")
+        return QStringLiteral("An export name must not be \"%1\"").arg(name);
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+        return QStringLiteral("An export name must not contain \"/\", \"\\\" or NUL: ") + name;
+    return std::nullopt;
+}
+
+} // namespace qorvin

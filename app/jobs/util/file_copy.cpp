@@ -1,0 +1,163 @@
+#include "jobs/util/file_copy.h"
+
+#include "jobs/util/file_system_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qorvin {
+
+namespace {
+
+constexpr qint64 kBufferSize = 1 << 20;
+
+QString describe(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray temporaryPathFor(const QString &destination) {
+    static std::atomic<quint64> counter{0};
+    const QFileInfo info(destination);
+    const QString name = QStringLiteral(".%1.part-%2-%3")
+                             .arg(info.fileName().left(64))
+                             .arg(::getpid())
+                             .arg(counter.fetch_add(1));
+    return QFile::encodeName(info.path() + QLatin1Char('/') + name);
+}
+
+// Writes all of `size` bytes, retrying short writes.
+bool writeAll(int fd, const char *data, qint64 size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+ReplacingFileWriter::ReplacingFileWriter(QString destination)
+    : destination_(std::move(destination))
+    , tempPath_(temporaryPathFor(destination_)) {
+    fd_ = ::open(tempPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        fail(QStringLiteral("Cannot create file"), errno);
+}
+
+ReplacingFileWriter::~ReplacingFileWriter() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!tempPath_.isEmpty())
+        ::unlink(tempPath_.constData());
+}
+
+void ReplacingFileWriter::fail(const QString &action, int error) const {
+    throw FileSystemError(
+        (action + QLatin1Char(' ') + destination_ + QStringLiteral(": ") + describe(error))
+            .toStdString());
+}
+
+void ReplacingFileWriter::write(const char *data, qint64 size) {
+    if (!writeAll(fd_, data, size))
+        fail(QStringLiteral("Cannot write"), errno);
+}
+
+void ReplacingFileWriter::copyFrom(int sourceFd, const QString &sourcePath) {
+    // A clone shares the blocks on file systems that support it; anything else falls through.
+    struct stat info {};
+    if (::fstat(sourceFd, &info) == 0 && ::lseek(sourceFd, 0, SEEK_CUR) == 0 &&
+        ::ioctl(fd_, FICLONE, sourceFd) == 0)
+        return;
+
+    bool kernelCopy = true;
+    while (kernelCopy) {
+        const ssize_t copied =
+            ::copy_file_range(sourceFd, nullptr, fd_, nullptr, std::size_t{1} << 30, 0);
+        if (copied == 0)
+            return;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EPERM)
+            kernelCopy = false;
+        else if (errno == EIO || errno == EISDIR || errno == EBADF)
+            throw FileSystemError((QStringLiteral("Cannot read ") + sourcePath +
+                                   QStringLiteral(": ") + describe(errno))
+                                      .toStdString());
+        else
+            fail(QStringLiteral("Cannot write"), errno);
+    }
+
+    QByteArray buffer(kBufferSize, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(sourceFd, buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got == 0)
+            return;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileSystemError((QStringLiteral("Cannot read ") + sourcePath +
+                                   QStringLiteral(": ") + describe(errno))
+                                      .toStdString());
+        }
+        write(buffer.constData(), got);
+    }
+}
+
+void ReplacingFileWriter::commit() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(QStringLiteral("Cannot write"), errno);
+    if (::rename(tempPath_.constData(), QFile::encodeName(destination_).constData()) != 0)
+        fail(QStringLiteral("Cannot replace"), errno);
+    tempPath_.clear();
+}
+
+void copyFileReplacing(const QString &source, const QString &destination) {
+    const QByteArray sourcePath = QFile::encodeName(source);
+    const int fd = ::open(sourcePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw FileSystemError(
+            (QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + describe(errno))
+                .toStdString());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw FileSystemError(
+            (QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + describe(errno))
+                .toStdString());
+    if (!S_ISREG(info.st_mode))
+        throw FileSystemError((QStringLiteral("Cannot copy ") + source +
+                               (S_ISDIR(info.st_mode) ? QStringLiteral(": it is a directory")
+                                                      : QStringLiteral(": not a regular file")))
+                                  .toStdString());
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    ReplacingFileWriter writer(destination);
+    writer.copyFrom(fd, source);
+    writer.commit();
+}
+
+} // namespace qorvin

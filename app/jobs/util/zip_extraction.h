@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qorvin {
+
+// Whether an archive entry of this raw name is unpacked into the export directory: only
+// entries at the top level of the archive ("__MACOSX/." resource forks, anything holding "/" or
+// "\", directory entries and names that would not stay inside the directory are skipped).
+bool isTopLevelEntryName(const QByteArray &rawName);
+
+// Unpacks the top-level entries of the ZIP archive at `archivePath` into `exportDir`, in
+// archive order, each replacing a file of the same name. Symbolic-link entries are skipped.
+// Fails with FileSystemError when the archive cannot be read or a file cannot be written.
+// Blocking; meant for a worker thread.
+void extractTopLevelEntries(const QString &archivePath, const QString &exportDir);
+
+} // namespace qorvin

@@ -1,0 +1,45 @@
+#include "cli_context.h"
+#include "commands/commands.h"
+#include "jobs/util/file_format.h"
+#include "jobs/util/file_system_error.h"
+#include "jobs/util/lmr_header_summary.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace qorvin::cli {
+
+QCoro::Task<int> headerCommand(QStringList arguments) {
+    const Command &command = commandNamed(QStringLiteral("header"));
+    const bool json = takeFlag(arguments, QStringLiteral("--json"));
+    if (arguments.size() != 1)
+        co_return usageError(command, arguments.isEmpty()
+                                          ? QStringLiteral("missing FILE")
+                                          : QStringLiteral("unexpected argument: ") + arguments[1]);
+    const QString path = arguments.first();
+    try {
+        const FileFormat header(path);
+        const QJsonObject fields = summarize(header, QFileInfo(path).size()).toJson();
+        if (json) {
+            out() << QJsonDocument(fields).toJson(QJsonDocument::Compact) << Qt::endl;
+        } else {
+            // QJsonObject iterates by key; print in a fixed, readable order instead.
+            for (const char *key :
+                 {"magicNumber", "fileVersion", "startTimeUtc", "startTimeLocal", "cpuid",
+                  "cpuIdLong", "cpuId", "softwareVersion", "payloadAddress", "payloadSize"})
+                out() << key << ": " << fields.value(QLatin1String(key)).toVariant().toString()
+                      << '\n';
+            out().flush();
+        }
+        co_return kSuccess;
+    } catch (const InvalidFileError &error) {
+        err() << path << ": " << error.message() << Qt::endl;
+    } catch (const EOFError &) {
+        err() << path << ": the file ends inside the header" << Qt::endl;
+    } catch (const FileSystemError &error) {
+        err() << QString::fromUtf8(error.what()) << Qt::endl;
+    }
+    co_return kJobFailed;
+}
+
+} // namespace qorvin::cli
