@@ -19,7 +19,8 @@ struct CardVolume {
     bool operator==(const CardVolume &) const = default;
 };
 
-// What the card watcher needs from the system. Each platform answers from its own tool.
+// What the card watcher needs from the system. Each platform answers from its own tool; neither
+// call throws, a tool that fails or cannot run gives an absent answer.
 class SdCardPlatform {
 public:
     virtual ~SdCardPlatform() = default;

@@ -14,13 +14,8 @@ namespace {
 QCoro::Task<> runPollPass(std::shared_ptr<SdCardPlatform> platform,
                           std::function<void(QStringList)> callback, QPointer<QObject> context,
                           bool hasContext) {
-    std::optional<QStringList> identifiers;
-    try {
-        QCoro::Task<std::optional<QStringList>> listing = platform->listCardIdentifiers();
-        identifiers = co_await listing;
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "Listing the cards failed:" << error.what();
-    }
+    QCoro::Task<std::optional<QStringList>> listing = platform->listCardIdentifiers();
+    const std::optional<QStringList> identifiers = co_await listing;
     if (!identifiers || (hasContext && !context))
         co_return;
     callback(*identifiers);
@@ -54,13 +49,8 @@ bool isSinglePathSegment(const QString &name) {
 
 QCoro::Task<std::optional<SdCardInfo>> getSdCardInfo(QString identifier,
                                                      std::shared_ptr<SdCardPlatform> platform) {
-    std::optional<CardVolume> volume;
-    try {
-        QCoro::Task<std::optional<CardVolume>> reading = platform->readCardVolume(identifier);
-        volume = co_await reading;
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "Reading card" << identifier << "failed:" << error.what();
-    }
+    QCoro::Task<std::optional<CardVolume>> reading = platform->readCardVolume(identifier);
+    const std::optional<CardVolume> volume = co_await reading;
     std::optional<SdCardInfo> card;
     // The mount point goes to rsync and the UUID names a staging folder: a relative path could
     // be read as an option or a remote host, a UUID with a slash would leave the staging root.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filemanagement/models/sd_card_model.h"
+#include "jobs/model/rsync_response.h"
 #include "jobs/util/file_util.h"
 #include "platform/sd_card_platform.h"
 
@@ -59,6 +60,18 @@ enum class FilesOf {
 QCoro::Task<qint64> getTotalFilesSize(QString directory, FilesOf which);
 // The sum of the sizes of `files`; files that have gone count 0. Blocks while it works.
 qint64 getTotalFilesSize(const QList<FileReference> &files);
+
+// Moves the card's recordings with rsync into a new staging directory of its own
+// (<support>/qorvinFiles/<volumeUuid>/<time-based UUID>), removing each from the card once it
+// has arrived. While rsync runs, `onProgress` hears every 250 ms what share of the recordings
+// (0-100) has reached the staging directory; nothing is reported after the copy ends. Never
+// throws: a failing tool, and a copy that could not start, are told in the response.
+QCoro::Task<RsyncResponse> copyQorvinFilesToLocalStorage(SdCardInfo card,
+                                                         std::function<void(int)> onProgress);
+
+// The share of `total` bytes that `copied` bytes are, in whole percent (halves rounded up),
+// capped at 0-100; 100 when there is nothing to copy.
+int copyProgress(qint64 copied, qint64 total);
 
 // `bytes` in decimal gigabytes with one significant digit, formatted like ECMAScript's
 // toPrecision(1): "0", "0.3", "2", "1e+1", "5e-7".
