@@ -16,10 +16,15 @@ namespace {
 
 const QString kMarker = QStringLiteral(".2");
 
-// The analysis program could not be started; its text follows "Analysis failed: ".
-struct AnalysisFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// Runs a file step; gives "Analysis failed: " and its failure's text, or nothing.
+template <typename Step> std::optional<QString> guarded(Step step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const std::exception &caught) {
+        return QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
+    }
+}
 
 } // namespace
 
@@ -38,37 +43,30 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
     const std::optional<QString> chosen = context->settings().state().analysisBinaryPath;
     const QString program = chosen ? *chosen : getLmrExtractorBinaryPath();
 
-    std::optional<QString> failure;
-    try {
-        // Tools copied without their mode bits still run; a failed chmod shows up at start.
-        const QStringList chmodArguments{QStringLiteral("+x"), program};
-        co_await runProcess(QStringLiteral("chmod"), chmodArguments);
-        if (!self) {
-            co_return;
-        }
-        initialize(exportDir);
+    // Tools copied without their mode bits still run; a failed chmod shows up at the start.
+    const QStringList chmodArguments{QStringLiteral("+x"), program};
+    co_await runProcess(QStringLiteral("chmod"), chmodArguments);
+    if (!self)
+        co_return;
+
+    // No co_await inside a try block: GCC 12 miscompiles that in coroutines.
+    std::optional<QString> failure = guarded([&] { initialize(exportDir); });
+    if (!failure) {
         const ProcessResult result = co_await runProcess(program, args);
         AppLogger::instance().debug(QStringLiteral("Output: ") + result.stdOut);
         AppLogger::instance().debug(QStringLiteral("Error output: ") + result.stdErr);
         if (!result.started)
-            throw AnalysisFailure(result.errorString.toStdString());
-        if (result.exitCode != 0)
+            failure = QStringLiteral("Analysis failed: ") + result.errorString;
+        else if (result.exitCode != 0)
             failure = QStringLiteral("Analysis failed\n") + result.stdErr;
-    } catch (const std::exception &caught) {
-        failure = QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
     }
 
     if (!self) {
         finishMarkers(exportDir, kMarker, failure);
         co_return;
     }
-    if (!failure) {
-        try {
-            success(exportDir);
-        } catch (const std::exception &caught) {
-            failure = QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
-        }
-    }
+    if (!failure)
+        failure = guarded([&] { success(exportDir); });
     if (failure)
         error(exportDir, *failure);
 }

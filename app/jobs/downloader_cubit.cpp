@@ -61,8 +61,8 @@ QCoro::Task<> DownloaderCubit::run(QString path, QString name) {
     }
 
     const QString target = downloads + QStringLiteral("/output_") + name;
-    const std::optional<QString> failure =
-        co_await QtConcurrent::run([path, target]() -> std::optional<QString> {
+    QFuture<std::optional<QString>> work =
+        QtConcurrent::run([path, target]() -> std::optional<QString> {
             try {
                 copyTree(path, target);
                 return std::nullopt;
@@ -70,6 +70,7 @@ QCoro::Task<> DownloaderCubit::run(QString path, QString name) {
                 return QString::fromUtf8(caught.what());
             }
         });
+    const std::optional<QString> failure = co_await work;
     if (!self)
         co_return;
     emit(failure ? JobState::failed(*failure) : JobState::completed(downloads));

@@ -38,6 +38,16 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params) {
     }
 }
 
+// Runs `step`; gives its failure's text, or nothing.
+template <typename Step> std::optional<QString> guarded(Step step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const std::exception &caught) {
+        return QString::fromUtf8(caught.what());
+    }
+}
+
 } // namespace
 
 ExtractorCubit::ExtractorCubit(QObject *parent)
@@ -59,35 +69,29 @@ QList<FileReference> ExtractorCubit::getFiles() const {
 
 QCoro::Task<> ExtractorCubit::run(QString exportDir) {
     QPointer<ExtractorCubit> self(this);
-    std::optional<QString> failure;
-    try {
-        initialize(exportDir);
-        co_await extractData(
-            ExtractDataParams{exportDir, _archivePath, _sourceDirectory, _filePaths});
-    } catch (const std::exception &caught) {
-        failure = QString::fromUtf8(caught.what());
+    // No co_await inside a try block: GCC 12 miscompiles that in coroutines.
+    std::optional<QString> failure = guarded([&] { initialize(exportDir); });
+    if (!failure) {
+        QFuture<std::optional<QString>> work = extractData(paramsFor(exportDir));
+        failure = co_await work;
     }
     // A job dropped while its worker ran still leaves the export's markers right.
     if (!self) {
         finishMarkers(exportDir, kMarker, failure);
         co_return;
     }
-    if (!failure) {
-        try {
-            success(exportDir);
-        } catch (const std::exception &caught) {
-            failure = QString::fromUtf8(caught.what());
-        }
-    }
+    if (!failure)
+        failure = guarded([&] { success(exportDir); });
     if (failure)
         error(exportDir, *failure);
 }
 
-QCoro::Task<> ExtractorCubit::extractData(ExtractDataParams params) {
-    const std::optional<QString> failure =
-        co_await QtConcurrent::run([params] { return extractDataBlocking(params); });
-    if (failure)
-        throw std::runtime_error(failure->toStdString());
+ExtractDataParams ExtractorCubit::paramsFor(const QString &exportDir) const {
+    return {exportDir, _archivePath, _sourceDirectory, _filePaths};
+}
+
+QFuture<std::optional<QString>> ExtractorCubit::extractData(ExtractDataParams params) {
+    return QtConcurrent::run([params] { return extractDataBlocking(params); });
 }
 
 void ExtractorCubit::validateData(const QString &exportDir) {

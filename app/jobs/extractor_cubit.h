@@ -5,6 +5,7 @@
 #include "jobs/util/file_util.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QStringList>
 
 #include <optional>
@@ -33,12 +34,13 @@ public:
     QCoro::Task<> run(QString exportDir);
 
     // The data step: staging directory, then files, then archive, then the recording check.
-    // Runs on a worker thread; fails with the failure's description.
-    static QCoro::Task<> extractData(ExtractDataParams params);
+    // Runs on a worker thread; the result is the failure's description, or nothing.
+    static QFuture<std::optional<QString>> extractData(ExtractDataParams params);
     // Fails with "Exception: No .lmr files found" when the export holds no recording.
     static void validateData(const QString &exportDir);
 
 private:
+    ExtractDataParams paramsFor(const QString &exportDir) const;
     void initialize(const QString &exportDir);
     void success(const QString &exportDir);
     void error(const QString &exportDir, const QString &errorText);

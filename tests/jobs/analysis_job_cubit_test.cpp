@@ -1,0 +1,131 @@
+#include "jobs/analysis_job_cubit.h"
+
+#include "core/app_paths.h"
+#include "jobs/job_wait.h"
+#include "jobs/jobs_cubit.h"
+#include "jobs/util/lmr_extractor_binary.h"
+#include "support/job_test_support.h"
+#include "support/test_support.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using test::entriesOf;
+using test::readFile;
+using test::writeFile;
+
+class AnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context = test::installRegistry(dir.path() + "/settings.conf");
+        exportDir = dir.path() + "/data/2024-06-01/it's \"P 01\"";
+        test::makeDir(exportDir);
+        tools = dir.path() + "/tools";
+        test::makeDir(tools);
+    }
+    void useProgram(const QString &path) {
+        QCoro::waitFor(context->settings().setAnalysisBinaryPath(path));
+    }
+    JobState analyze() {
+        AnalysisJobCubit *job = jobs.analyze({exportDir});
+        return QCoro::waitFor(waitForEnd(job));
+    }
+    QString errorLog() const { return QString::fromUtf8(readFile(exportDir + "/Error_log.txt")); }
+
+    QTemporaryDir dir;
+    QString exportDir;
+    QString tools;
+    test::TestRootContext *context = nullptr;
+    JobsCubit jobs;
+};
+
+TEST_F(AnalysisTest, ProgramGetsTheExportAsOneArgumentAndSuccessClearsAnOldError) {
+    writeFile(exportDir + "/.4");
+    writeFile(exportDir + "/Error_log.txt", "old");
+    // Records its arguments and whether the .2 marker was there while it ran.
+    useProgram(test::writeScript(tools, "analyse", R"(
+out="$1/args.txt"
+printf '%s\n' "$#" "$1" > "$out"
+[ -e "$1/.2" ] && echo marker >> "$out"
+echo "report written"
+)"));
+    EXPECT_EQ(analyze(), JobState::completed());
+    EXPECT_EQ(QString::fromUtf8(readFile(exportDir + "/args.txt")),
+              "1\n" + exportDir + "\nmarker\n");
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"args.txt"});
+}
+
+TEST_F(AnalysisTest, NonZeroExitFailsWithItsStandardError) {
+    useProgram(test::writeScript(tools, "analyse", "echo 'bad input' >&2\nexit 3\n"));
+    EXPECT_EQ(analyze(), JobState::failed(QStringLiteral("Analysis failed\nbad input\n")));
+    EXPECT_EQ(errorLog(), "Analysis failed\nbad input\n");
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt"}));
+}
+
+TEST_F(AnalysisTest, MegabytesOnStandardErrorAreKeptWhole) {
+    // The job logs the whole stream; keep it out of the test output.
+    QLoggingCategory::setFilterRules(QStringLiteral("qorvin.app.debug=false"));
+    useProgram(test::writeScript(tools, "analyse",
+                                 "head -c 3000000 /dev/zero | tr '\\0' e >&2\nexit 1\n"));
+    const JobState end = analyze();
+    ASSERT_TRUE(end.isFailed());
+    EXPECT_EQ(errorLog().size(), QString("Analysis failed\n").size() + 3000000);
+    EXPECT_FALSE(QFile::exists(exportDir + "/.2"));
+    QLoggingCategory::setFilterRules(QString());
+}
+
+TEST_F(AnalysisTest, ProgramsThatCannotStartFail) {
+    test::makeDir(tools + "/a directory");
+    writeFile(tools + "/garbage", QByteArray(64, '\x7f'));
+    for (const QString &program :
+         {tools + "/missing", tools + "/a directory", tools + "/garbage"}) {
+        SCOPED_TRACE(program.toStdString());
+        QFile::remove(exportDir + "/.4");
+        useProgram(program);
+        const JobState end = analyze();
+        ASSERT_TRUE(end.isFailed());
+        EXPECT_TRUE(errorLog().startsWith("Analysis failed: ")) << errorLog().toStdString();
+        EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt"}));
+    }
+}
+
+TEST_F(AnalysisTest, ProgramWithoutExecuteBitIsMadeExecutable) {
+    const QString program = tools + "/analyse";
+    writeFile(program, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
+    useProgram(program);
+    EXPECT_EQ(analyze(), JobState::completed());
+}
+
+TEST_F(AnalysisTest, WithoutAChosenProgramTheToolsFolderOneIsUsed) {
+    EXPECT_EQ(getLmrExtractorBinaryPath(), AppPaths::toolsDir() + "/lmr_file_extractor_v020");
+    EXPECT_FALSE(context->settings().state().analysisBinaryPath.has_value());
+}
+
+TEST_F(AnalysisTest, WithoutContextTheExportIsMarkedFailed) {
+    test::installRegistry(dir.path() + "/settings.conf", false);
+    AnalysisJobCubit job;
+    test::StateRecorder recorder(&job);
+    const QStringList args{exportDir};
+    QCoro::waitFor(job.run(args));
+    EXPECT_EQ(recorder.states,
+              QList<JobState>{JobState::failed(QStringLiteral("Analysis failed - No context"))});
+    EXPECT_EQ(errorLog(), "Analysis failed - No context");
+}
+
+TEST_F(AnalysisTest, StatesAreRunningThenOneFinalState) {
+    useProgram(test::writeScript(tools, "analyse", "exit 0\n"));
+    AnalysisJobCubit *job = jobs.analyze({exportDir});
+    test::StateRecorder recorder(job);
+    QCoro::waitFor(waitForEnd(job));
+    EXPECT_EQ(recorder.states, (QList<JobState>{JobState::running(0), JobState::completed()}));
+}
+
+} // namespace
+} // namespace qorvin

@@ -1,0 +1,279 @@
+#include "jobs/extractor_cubit.h"
+
+#include "jobs/job_wait.h"
+#include "jobs/jobs_cubit.h"
+#include "support/job_test_support.h"
+#include "support/lmr_fixture.h"
+#include "support/test_support.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using test::entriesOf;
+using test::readFile;
+using test::writeFile;
+using test::ZipEntry;
+
+const QByteArray kRecording = test::lmrFile({"LMR1", 3, 0, 42, 0}, "payload");
+
+class ExtractorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::installRegistry(dir.path() + "/settings.conf");
+        exportDir = dir.path() + "/data/2024-06-01/P 01";
+    }
+
+    // Runs the job through the job list and waits for its end.
+    JobState runJob(ExtractorCubit *job) {
+        jobs.runExtractionJob(job, exportDir);
+        return QCoro::waitFor(waitForEnd(job));
+    }
+    JobState extractArchive(const std::vector<ZipEntry> &entries) {
+        const QString archive = dir.path() + "/drop.zip";
+        test::writeZip(archive, entries);
+        ExtractorCubit *job = jobs.createExtractionJob();
+        job->setArchivePath(archive);
+        return runJob(job);
+    }
+    QString error() const { return QString::fromUtf8(readFile(exportDir + "/Error_log.txt")); }
+
+    QTemporaryDir dir;
+    QString exportDir;
+    JobsCubit jobs;
+};
+
+TEST_F(ExtractorTest, ArchiveYieldsOnlyItsTopLevelEntries) {
+    const JobState end = extractArchive({
+        {"a.lmr", kRecording, true},
+        {"sub/", {}},
+        {"sub/b.lmr", kRecording},
+        {"__MACOSX/._a.lmr", "fork"},
+        {"notes.txt", "hello", true},
+    });
+    EXPECT_EQ(end, JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{"a.lmr", "notes.txt"}));
+    EXPECT_EQ(readFile(exportDir + "/a.lmr"), kRecording);
+    EXPECT_EQ(readFile(exportDir + "/notes.txt"), "hello");
+}
+
+TEST_F(ExtractorTest, ArchiveWithRecordingsOnlyInFoldersFails) {
+    const JobState end = extractArchive({{"folder/x.lmr", kRecording}, {"readme.txt", "r"}});
+    EXPECT_EQ(end, JobState::failed(QStringLiteral("Exception: No .lmr files found")));
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt", "readme.txt"}));
+    EXPECT_EQ(error(), "Exception: No .lmr files found");
+}
+
+TEST_F(ExtractorTest, EntryNamesThatWouldLeaveTheExportAreSkipped) {
+    const JobState end = extractArchive({
+        {"../escape.lmr", "x"},
+        {"/absolute.lmr", "x"},
+        {"..\\back.lmr", "x"},
+        {"dir\\inner.lmr", "x"},
+        {".", "x"},
+        {"..", "x"},
+        {"good.lmr", kRecording},
+    });
+    EXPECT_EQ(end, JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"good.lmr"});
+    EXPECT_EQ(entriesOf(dir.path() + "/data/2024-06-01"), QStringList{"P 01"});
+    EXPECT_FALSE(QFile::exists("/absolute.lmr"));
+}
+
+TEST_F(ExtractorTest, NamesHoldingNulStayInsideTheExport) {
+    // libzip refuses to store a NUL, so the name is patched into the written archive. The
+    // reader hands it back with the NUL turned into a space: never cut short, never a path.
+    const QString archive = dir.path() + "/nul.zip";
+    test::writeZip(archive, {{"evil#.lmr", kRecording}, {"../x#", "x"}, {"good.lmr", kRecording}});
+    QByteArray bytes = readFile(archive);
+    bytes.replace("evil#.lmr", QByteArray("evil\0.lmr", 9));
+    bytes.replace("../x#", QByteArray("..\0/x", 5));
+    writeFile(archive, bytes);
+
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setArchivePath(archive);
+    EXPECT_EQ(runJob(job), JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{"evil .lmr", "good.lmr"}));
+    EXPECT_EQ(entriesOf(dir.path() + "/data/2024-06-01"), QStringList{"P 01"});
+}
+
+TEST_F(ExtractorTest, SymbolicLinkEntriesAreNotWritten) {
+    const JobState end =
+        extractArchive({{"link.lmr", "/etc/passwd", false, true}, {"a.lmr", kRecording}});
+    EXPECT_EQ(end, JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"a.lmr"});
+}
+
+TEST_F(ExtractorTest, UnreadableArchivesFailAndKeepWhatArrived) {
+    const QString archive = dir.path() + "/bad.zip";
+    test::writeZip(archive, {{"a.lmr", kRecording}, {"b.lmr", QByteArray(4096, 'b'), true}});
+    const QByteArray good = readFile(archive);
+    QByteArray corrupt = good;
+    // Damage b.lmr's compressed data: its CRC check fails while a.lmr is intact.
+    const qsizetype at = corrupt.indexOf("b.lmr") + 5 + 8;
+    for (qsizetype i = at; i < at + 8; ++i)
+        corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
+
+    struct Case {
+        const char *label;
+        QByteArray bytes;
+        QStringList expectedEntries;
+    };
+    const std::vector<Case> cases{
+        {"not a zip", "this is plain text, not an archive", {".4", "Error_log.txt"}},
+        {"truncated", good.left(good.size() / 2), {".4", "Error_log.txt"}},
+        {"empty", {}, {".4", "Error_log.txt"}},
+        {"corrupt entry", corrupt, {".4", "Error_log.txt", "a.lmr"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(exportDir).removeRecursively();
+        writeFile(archive, c.bytes);
+        ExtractorCubit *job = jobs.createExtractionJob();
+        job->setArchivePath(archive);
+        const JobState end = runJob(job);
+        ASSERT_TRUE(end.isFailed());
+        EXPECT_TRUE(error().startsWith("Cannot read archive")) << error().toStdString();
+        EXPECT_EQ(entriesOf(exportDir), c.expectedEntries);
+    }
+}
+
+TEST_F(ExtractorTest, FailedEntryLeavesAnEarlierFileOfTheSameNameIntact) {
+    writeFile(exportDir + "/b.lmr", "previous recording");
+    const QString archive = dir.path() + "/bad.zip";
+    test::writeZip(archive, {{"b.lmr", QByteArray(4096, 'b'), true}});
+    QByteArray corrupt = readFile(archive);
+    const qsizetype at = corrupt.indexOf("b.lmr") + 5 + 8;
+    for (qsizetype i = at; i < at + 8; ++i)
+        corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
+    writeFile(archive, corrupt);
+
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setArchivePath(archive);
+    EXPECT_TRUE(runJob(job).isFailed());
+    EXPECT_EQ(readFile(exportDir + "/b.lmr"), "previous recording");
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt", "b.lmr"}));
+}
+
+TEST_F(ExtractorTest, DroppedFilesAreCopiedUnchangedAndTheLastOfANameWins) {
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    writeFile(dir.path() + "/in/y.zip", "not unpacked");
+    writeFile(dir.path() + "/one/same.lmr", "first");
+    writeFile(dir.path() + "/two/same.lmr", "second");
+    ExtractorCubit *job = jobs.createExtractionJob();
+    const QStringList paths{dir.path() + "/in/x.lmr", dir.path() + "/in/y.zip",
+                            dir.path() + "/one/same.lmr", dir.path() + "/two/same.lmr"};
+    job->setFilePaths(paths);
+    EXPECT_EQ(job->getFiles().size(), 4);
+    EXPECT_EQ(job->getFiles()[1], (FileReference{paths[1], "y.zip"}));
+
+    EXPECT_EQ(runJob(job), JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{"same.lmr", "x.lmr", "y.zip"}));
+    EXPECT_EQ(readFile(exportDir + "/x.lmr"), kRecording);
+    EXPECT_EQ(readFile(exportDir + "/y.zip"), "not unpacked");
+    EXPECT_EQ(readFile(exportDir + "/same.lmr"), "second");
+    EXPECT_TRUE(QFile::exists(paths[0])) << "dropped files are copied, not moved";
+}
+
+TEST_F(ExtractorTest, DroppedDirectoriesAndMissingFilesFailAfterEarlierCopies) {
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    test::makeDir(dir.path() + "/in/folder.lmr");
+    struct Case {
+        QString bad;
+        QString reason;
+    };
+    for (const Case &c : {Case{dir.path() + "/in/folder.lmr", "it is a directory"},
+                          Case{dir.path() + "/in/missing.lmr", "No such file or directory"}}) {
+        QDir(exportDir).removeRecursively();
+        ExtractorCubit *job = jobs.createExtractionJob();
+        job->setFilePaths(QStringList{dir.path() + "/in/x.lmr", c.bad});
+        EXPECT_TRUE(runJob(job).isFailed());
+        EXPECT_TRUE(error().contains(c.reason)) << error().toStdString();
+        EXPECT_TRUE(error().contains(c.bad)) << error().toStdString();
+        EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt", "x.lmr"}));
+    }
+}
+
+TEST_F(ExtractorTest, StagingDirectoryIsMovedIn) {
+    const QString staging = dir.path() + "/qorvinFiles/vol/uuid";
+    writeFile(staging + "/1.lmr", kRecording);
+    writeFile(staging + "/2.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setSourceDirectory(staging);
+    EXPECT_EQ(job->getFiles().size(), 2);
+    EXPECT_EQ(runJob(job), JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{"1.lmr", "2.lmr"}));
+    EXPECT_FALSE(QFile::exists(staging));
+}
+
+TEST_F(ExtractorTest, StagingDirectoryThatCannotBeMovedFails) {
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setSourceDirectory(dir.path() + "/qorvinFiles/gone");
+    EXPECT_EQ(runJob(job), JobState::failed(QStringLiteral("Exception: Directory rename failed")));
+    EXPECT_EQ(error(), "Exception: Directory rename failed");
+    EXPECT_FALSE(QFile::exists(exportDir + "/.1"));
+}
+
+TEST_F(ExtractorTest, ExportDirectoryThatCannotBeCreatedFails) {
+    writeFile(dir.path() + "/blocker", "a file where the date directory should be");
+    exportDir = dir.path() + "/blocker/P01";
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    const JobState end = runJob(job);
+    ASSERT_TRUE(end.isFailed());
+    EXPECT_TRUE(end.toString().contains("Cannot create")) << end.toString().toStdString();
+    EXPECT_EQ(readFile(dir.path() + "/blocker"), "a file where the date directory should be");
+}
+
+TEST_F(ExtractorTest, SuccessClearsAnEarlierFailureAndStatesComeInOrder) {
+    writeFile(exportDir + "/.4");
+    writeFile(exportDir + "/Error_log.txt", "old failure");
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    test::StateRecorder recorder(job);
+    EXPECT_EQ(runJob(job), JobState::completed());
+    EXPECT_EQ(recorder.states, (QList<JobState>{JobState::running(0), JobState::completed()}));
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"x.lmr"});
+}
+
+TEST_F(ExtractorTest, MarkerIsPresentWhileTheWorkerRuns) {
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    jobs.runExtractionJob(job, exportDir);
+    // run() has reached its worker: initialize ran synchronously.
+    EXPECT_EQ(job->state(), JobState::running(0));
+    EXPECT_TRUE(QFile::exists(exportDir + "/.1"));
+    QCoro::waitFor(waitForEnd(job));
+    EXPECT_FALSE(QFile::exists(exportDir + "/.1"));
+}
+
+TEST_F(ExtractorTest, JobListGrowsOnlyWhenAJobRuns) {
+    int publications = 0;
+    QObject::connect(&jobs, &StateHolderBase::changed, [&] { ++publications; });
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    EXPECT_TRUE(jobs.state().isEmpty());
+    EXPECT_EQ(job->getFiles().size(), 1);
+
+    runJob(job);
+    EXPECT_EQ(publications, 1);
+    runJob(job);
+    EXPECT_EQ(publications, 2);
+    EXPECT_EQ(jobs.state(), (JobList{job, job}));
+}
+
+TEST(ExtractorFiles, NoInputListsNothing) {
+    ExtractorCubit job;
+    EXPECT_TRUE(job.getFiles().isEmpty());
+}
+
+} // namespace
+} // namespace qorvin
