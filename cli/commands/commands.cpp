@@ -6,6 +6,12 @@ namespace qorvin::cli {
 
 const std::vector<Command> &commands() {
     static const std::vector<Command> all{
+        {QStringLiteral("cards"),
+         QStringLiteral("qorvin cards [--json]\n"
+                        "  qorvin cards copy VOLUME_UUID"),
+         QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
+                        "staging directory."),
+         cardsCommand},
         {QStringLiteral("exports"), QStringLiteral("qorvin exports [--json]"),
          QStringLiteral("List the exports in the store, newest date first, with their status."),
          exportsCommand},
@@ -37,6 +43,24 @@ const Command &commandNamed(const QString &name) {
             return command;
     }
     return commands().front();
+}
+
+QString escapeField(const QString &text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (c == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else if (c == u'\r')
+            escaped += QStringLiteral("\\r");
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 } // namespace qorvin::cli

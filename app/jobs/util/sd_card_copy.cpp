@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/process_runner.h"
+#include "jobs/util/export_name.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -59,7 +60,7 @@ QCoro::Task<RsyncResponse> copyQorvinFilesToLocalStorage(SdCardInfo card,
                                                          std::function<void(int)> onProgress) {
     // The UUID names a folder below the staging root and the mount point goes to rsync: a UUID
     // holding a path, or a relative mount point (read as an option or a remote host), must not.
-    if (!isSinglePathSegment(card.volumeUuid)) {
+    if (exportNameProblem(card.volumeUuid)) {
         RsyncResponse refused{false, std::nullopt, QString(),
                               QStringLiteral("Unusable volume UUID: ") + card.volumeUuid};
         co_return refused;

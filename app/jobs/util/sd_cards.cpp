@@ -1,5 +1,7 @@
 #include "jobs/util/sd_cards.h"
 
+#include "jobs/util/export_name.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QPointer>
@@ -42,20 +44,16 @@ void listenToMountedSdCards(std::function<void(QStringList)> callback,
     timer->start();
 }
 
-bool isSinglePathSegment(const QString &name) {
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
-           !name.contains(u'\\') && !name.contains(QChar(u'\0'));
-}
-
 QCoro::Task<std::optional<SdCardInfo>> getSdCardInfo(QString identifier,
                                                      std::shared_ptr<SdCardPlatform> platform) {
     QCoro::Task<std::optional<CardVolume>> reading = platform->readCardVolume(identifier);
     const std::optional<CardVolume> volume = co_await reading;
     std::optional<SdCardInfo> card;
     // The mount point goes to rsync and the UUID names a staging folder: a relative path could
-    // be read as an option or a remote host, a UUID with a slash would leave the staging root.
+    // be read as an option or a remote host, and the UUID must name one folder, as an export
+    // name does.
     if (!volume || !QDir::isAbsolutePath(volume->mountPoint) ||
-        !isSinglePathSegment(volume->volumeUuid))
+        exportNameProblem(volume->volumeUuid))
         co_return card;
     QCoro::Task<qint64> measuring = getTotalFilesSize(volume->mountPoint, FilesOf::recordings);
     const qint64 recordingsSize = co_await measuring;

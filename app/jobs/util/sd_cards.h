@@ -77,8 +77,4 @@ int copyProgress(qint64 copied, qint64 total);
 // toPrecision(1): "0", "0.3", "2", "1e+1", "5e-7".
 QString asGb(qint64 bytes);
 
-// True for a name that stays one folder below where it is used: not empty, not "." or "..",
-// and no "/", "\" or NUL.
-bool isSinglePathSegment(const QString &name);
-
 } // namespace qorvin
