@@ -6,18 +6,28 @@ namespace qorvin::cli {
 
 const std::vector<Command> &commands() {
     static const std::vector<Command> all{
+        {QStringLiteral("analyze"), QStringLiteral("qorvin analyze EXPORT_DIR"),
+         QStringLiteral("Run the analysis program over an export again (what \"Retry\" does)."),
+         analyzeCommand},
         {QStringLiteral("cards"),
          QStringLiteral("qorvin cards [--json]\n"
                         "  qorvin cards copy VOLUME_UUID"),
          QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
                         "staging directory."),
          cardsCommand},
+        {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
+         QStringLiteral("Copy an export into output_<name> in the downloads folder."),
+         downloadCommand},
         {QStringLiteral("exports"), QStringLiteral("qorvin exports [--json]"),
          QStringLiteral("List the exports in the store, newest date first, with their status."),
          exportsCommand},
         {QStringLiteral("header"), QStringLiteral("qorvin header FILE [--json]"),
          QStringLiteral("Print the header fields of a .lmr recording and the recorder's CPU id."),
          headerCommand},
+        {QStringLiteral("import"),
+         QStringLiteral("qorvin import NAME (--dir DIR | --zip FILE | FILE...) [--no-analysis]"),
+         QStringLiteral("Gather recordings into the export data/<today>/NAME, then analyse it."),
+         importCommand},
         {QStringLiteral("paths"), QStringLiteral("qorvin paths [--json]"),
          QStringLiteral("Print where the application keeps and finds things."), pathsCommand},
         {QStringLiteral("settings"),

@@ -28,9 +28,12 @@ const Command &commandNamed(const QString &name);
 // and \r.
 QString escapeField(const QString &text);
 
+QCoro::Task<int> analyzeCommand(QStringList arguments);
 QCoro::Task<int> cardsCommand(QStringList arguments);
+QCoro::Task<int> downloadCommand(QStringList arguments);
 QCoro::Task<int> exportsCommand(QStringList arguments);
 QCoro::Task<int> headerCommand(QStringList arguments);
+QCoro::Task<int> importCommand(QStringList arguments);
 QCoro::Task<int> pathsCommand(QStringList arguments);
 QCoro::Task<int> settingsCommand(QStringList arguments);
 

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -252,6 +253,17 @@ TEST_F(ExtractorTest, MarkerIsPresentWhileTheWorkerRuns) {
     EXPECT_TRUE(QFile::exists(exportDir + "/.1"));
     QCoro::waitFor(waitForEnd(job));
     EXPECT_FALSE(QFile::exists(exportDir + "/.1"));
+}
+
+TEST_F(ExtractorTest, JobDeletedWhileItsWorkerRunsStillFinishesTheExport) {
+    writeFile(dir.path() + "/in/x.lmr", QByteArray(8 << 20, 'x'));
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    jobs.runExtractionJob(job, exportDir);
+    delete job;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(exportDir + "/.1"); }, 10000));
+    EXPECT_EQ(readFile(exportDir + "/x.lmr").size(), 8 << 20);
+    EXPECT_FALSE(QFile::exists(exportDir + "/.4"));
 }
 
 TEST_F(ExtractorTest, JobListGrowsOnlyWhenAJobRuns) {

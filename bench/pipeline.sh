@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Whole-process benchmarks of the recording pipeline against the anchor tools, in one run:
+#   qorvin import --zip (stored, deflated)  vs  unzip -o -q
+#   qorvin import FILE...                   vs  cp
+#   qorvin import --dir (a move)            absolute time
+#   qorvin download                         vs  cp -r
+# plus peak memory (/usr/bin/time -v) above the idle process, and the in-process event-loop gap
+# while an extraction and a download run together.
+#
+# usage: bench/pipeline.sh [BUILD_DIR]      (default build/dev; needs hyperfine, zip, unzip)
+# Environment: QORVIN_BENCH_DIR (default /tmp/qorvin-bench, deleted at the end),
+#              QORVIN_BENCH_MB (total recording size, default 2048), QORVIN_BENCH_RUNS (5).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build/dev}" && pwd)
+qorvin=$build/bin/qorvin
+gap_bench=$build/bin/event_loop_gap_bench
+work=${QORVIN_BENCH_DIR:-/tmp/qorvin-bench}
+total_mb=${QORVIN_BENCH_MB:-2048}
+runs=${QORVIN_BENCH_RUNS:-5}
+files=8
+file_mb=$((total_mb / files))
+
+for tool in hyperfine zip unzip /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
+done
+[ -x "$qorvin" ] && [ -x "$gap_bench" ] || { echo "build first: $qorvin, $gap_bench" >&2; exit 2; }
+
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+home=$work/home
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+unset XDG_DOWNLOAD_DIR QORVIN_VERBOSE
+data_root="$XDG_DATA_HOME/Qorvin/Qorvin Researcher/data/$(date +%F)"
+
+# A version 3 header (32 bytes, little-endian) followed by the payload.
+header() {
+    printf 'LMR1\x03\x00\x00\x00\x00\x70\x2b\x04\x90\x01\x00\x00\x10\x32\x54\x76\x98\xba\xdc\x0e\x03\x02\x01\x00\x00\x00\x00\x00'
+}
+
+echo "== generating $files recordings of $file_mb MB (half incompressible, half compressible)"
+src=$work/recordings
+mkdir -p "$src"
+for i in $(seq 1 $files); do
+    {
+        header
+        if [ $((i % 2)) -eq 1 ]; then
+            head -c $((file_mb * 1024 * 1024 - 32)) /dev/urandom
+        else
+            # Sample-like data: repeating counters compress well but not trivially.
+            (seq 1 100000000 || true) | head -c $((file_mb * 1024 * 1024 - 32))
+        fi
+    } >"$src/rec_$i.lmr"
+done
+(cd "$src" && zip -q -0 "$work/stored.zip" ./*.lmr && zip -q -6 "$work/deflated.zip" ./*.lmr)
+ls -l "$work"/*.zip | awk '{print $5, $9}'
+
+idle_rss=$(/usr/bin/time -v "$qorvin" paths 2>&1 >/dev/null | awk '/Maximum resident/ {print $6}')
+
+peak_rss() { # command... -> peak RSS in kB
+    /usr/bin/time -v "$@" 2>&1 >/dev/null | awk '/Maximum resident/ {print $6}'
+}
+
+results=$work/results
+mkdir -p "$results"
+rssreport=$work/rss.txt
+: >"$rssreport"
+record_rss() { # label command...
+    local label=$1
+    shift
+    local rss
+    rss=$(peak_rss "$@")
+    printf '%-28s %7d kB  (+%d kB over idle)\n' "$label" "$rss" $((rss - idle_rss)) >>"$rssreport"
+}
+
+out=$work/out
+echo "== import from ZIP vs unzip"
+for kind in stored deflated; do
+    hyperfine --runs "$runs" --warmup 1 --export-json "$results/zip_$kind.json" \
+        --prepare "rm -rf '$data_root/Z' '$out'; mkdir -p '$out'" \
+        -n "qorvin import --zip ($kind)" "'$qorvin' import Z --zip '$work/$kind.zip' --no-analysis" \
+        -n "unzip ($kind)" "unzip -o -q '$work/$kind.zip' -d '$out'"
+    rm -rf "$data_root/Z" "$out"
+    record_rss "import --zip $kind" "$qorvin" import Z --zip "$work/$kind.zip" --no-analysis
+    rm -rf "$data_root/Z"
+done
+
+echo "== import of dropped files vs cp"
+hyperfine --runs "$runs" --warmup 1 --export-json "$results/files.json" \
+    --prepare "rm -rf '$data_root/F' '$out'; mkdir -p '$out'" \
+    -n "qorvin import FILE..." "'$qorvin' import F '$src'/*.lmr --no-analysis" \
+    -n "cp" "cp '$src'/*.lmr '$out'/"
+rm -rf "$data_root/F" "$out"
+record_rss "import FILE..." "$qorvin" import F "$src"/rec_1.lmr "$src"/rec_2.lmr "$src"/rec_3.lmr \
+    "$src"/rec_4.lmr "$src"/rec_5.lmr "$src"/rec_6.lmr "$src"/rec_7.lmr "$src"/rec_8.lmr --no-analysis
+
+echo "== import from a staging directory (a move)"
+staging=$work/staging
+hyperfine --runs "$runs" --export-json "$results/move.json" \
+    --prepare "rm -rf '$data_root/S' '$staging'; mkdir -p '$staging'; ln '$src'/*.lmr '$staging'/" \
+    -n "qorvin import --dir" "'$qorvin' import S --dir '$staging' --no-analysis"
+hyperfine --runs "$runs" -n "qorvin paths (process start)" "'$qorvin' paths" \
+    --export-json "$results/start.json" >/dev/null
+
+echo "== download vs cp -r"
+export_dir="$data_root/F"
+"$qorvin" import F "$src"/*.lmr --no-analysis >/dev/null
+hyperfine --runs "$runs" --warmup 1 --export-json "$results/download.json" \
+    --prepare "rm -rf '$home/Downloads' '$out'; mkdir -p '$out'" \
+    -n "qorvin download" "'$qorvin' download '$export_dir'" \
+    -n "cp -r" "cp -r '$export_dir' '$out/'"
+rm -rf "$home/Downloads"
+record_rss "download" "$qorvin" download "$export_dir"
+rm -rf "$home/Downloads"
+
+echo "== event-loop gap while a ${total_mb} MB extraction and a ${total_mb} MB download run"
+mkdir -p "$work/gap"
+"$gap_bench" "$work/stored.zip" "$export_dir" "$work/gap" | tee "$results/gap.txt"
+rm -rf "$work/gap"
+
+echo
+echo "== summary (mean of $runs runs, ratio = qorvin / anchor)"
+ratio() { # json qorvin-index anchor-index label
+    python3 - "$@" <<'PY'
+import json, sys
+path, a, b, label = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+r = json.load(open(path))["results"]
+qa, qb = r[a]["mean"], r[b]["mean"]
+print(f"{label:28s} qorvin {qa:7.3f} s   anchor {qb:7.3f} s   ratio {qa / qb:5.2f}x")
+PY
+}
+ratio "$results/zip_stored.json" 0 1 "import --zip stored"
+ratio "$results/zip_deflated.json" 0 1 "import --zip deflated"
+ratio "$results/files.json" 0 1 "import FILE... vs cp"
+ratio "$results/download.json" 0 1 "download vs cp -r"
+python3 - "$results/move.json" "$results/start.json" <<'PY'
+import json, sys
+move = json.load(open(sys.argv[1]))["results"][0]["mean"]
+start = json.load(open(sys.argv[2]))["results"][0]["mean"]
+print(f"{'import --dir (move)':28s} {move * 1000:7.1f} ms   (process start alone {start * 1000:.1f} ms)")
+PY
+echo "peak RSS (idle qorvin: $idle_rss kB):"
+cat "$rssreport"
+grep -E "longest|p99" "$results/gap.txt"

@@ -1,0 +1,32 @@
+#include "cli_context.h"
+#include "commands/commands.h"
+#include "commands/job_progress.h"
+#include "core/service_registry.h"
+#include "jobs/analysis_job_cubit.h"
+#include "jobs/jobs_cubit.h"
+
+#include <QFileInfo>
+
+namespace qorvin::cli {
+
+QCoro::Task<int> analyzeCommand(QStringList arguments) {
+    const Command &command = commandNamed(QStringLiteral("analyze"));
+    if (arguments.size() != 1 || arguments.first().startsWith(QStringLiteral("--")))
+        co_return usageError(command,
+                             arguments.isEmpty()
+                                 ? QStringLiteral("missing EXPORT_DIR")
+                                 : QStringLiteral("unexpected argument: ") + arguments.last());
+    const QFileInfo exportDir(arguments.first());
+    // A mistyped path must not become a new export holding only markers.
+    if (!exportDir.isDir()) {
+        err() << "Not an export directory: " << arguments.first() << Qt::endl;
+        co_return kJobFailed;
+    }
+    co_await setupHeadless();
+    const QStringList analysisArguments{exportDir.absoluteFilePath()};
+    AnalysisJobCubit *job = ServiceRegistry::instance().get<JobsCubit>().analyze(analysisArguments);
+    const JobState end = co_await followJob(QStringLiteral("analysis"), job);
+    co_return end.isCompleted() ? kSuccess : kJobFailed;
+}
+
+} // namespace qorvin::cli

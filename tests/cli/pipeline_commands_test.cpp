@@ -1,0 +1,137 @@
+#include "support/job_test_support.h"
+#include "support/lmr_fixture.h"
+#include "support/test_support.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using test::entriesOf;
+using test::readFile;
+using test::runCli;
+using test::writeFile;
+
+const QByteArray kRecording = test::lmrFile({"LMR1", 3, 0, 0x0EDCBA9876543210LL, 0}, "payload");
+
+class PipelineCommandsTest : public ::testing::Test {
+protected:
+    QString exportDir(const QString &name) const {
+        return home.dataRoot() + "/" + QDate::currentDate().toString("yyyy-MM-dd") + "/" + name;
+    }
+    test::IsolatedHome home;
+};
+
+TEST_F(PipelineCommandsTest, NamesThatAreNotOneDirectoryAreRefusedBeforeAnythingIsWritten) {
+    writeFile(home.path() + "/in/a.lmr", kRecording);
+    for (const QString &name : {QString(), QString("."), QString(".."), QString("a/b"),
+                                QString("../up"), QString("a\\b"), QString("/abs")}) {
+        const test::CliResult result = runCli({"import", name, home.path() + "/in/a.lmr"}, home);
+        EXPECT_EQ(result.exitCode, 2) << name.toStdString();
+        EXPECT_TRUE(result.stdErr.contains("export name")) << result.stdErr.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.dataRoot()));
+    EXPECT_EQ(readFile(home.path() + "/in/a.lmr"), kRecording);
+}
+
+TEST_F(PipelineCommandsTest, UsageErrors) {
+    for (const QStringList &arguments :
+         {QStringList{"import"}, QStringList{"import", "P"}, QStringList{"import", "P", "--zip"},
+          QStringList{"import", "P", "--zip", "a.zip", "--dir", "d"},
+          QStringList{"import", "P", "--dir", "d", "file.lmr"}, QStringList{"analyze"},
+          QStringList{"download", "a", "b"}}) {
+        EXPECT_EQ(runCli(arguments, home).exitCode, 2) << arguments.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.dataRoot()));
+}
+
+TEST_F(PipelineCommandsTest, ImportOfDroppedFilesRunsTheAnalysis) {
+    writeFile(home.path() + "/in/a.lmr", kRecording);
+    writeFile(home.path() + "/in/notes.txt", "n");
+    const test::CliResult result =
+        runCli({"import", "P 01", home.path() + "/in/a.lmr", home.path() + "/in/notes.txt"}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    EXPECT_TRUE(result.stdOut.contains("extraction: JobState.completed(outputDir: null)"));
+    EXPECT_TRUE(result.stdOut.contains("analysis: JobState.completed(outputDir: null)"));
+    EXPECT_EQ(entriesOf(exportDir("P 01")),
+              (QStringList{"a.lmr", "notes.txt", "report.csv", "report.json"}));
+}
+
+TEST_F(PipelineCommandsTest, ImportFromArchiveAndStagingDirectory) {
+    test::writeZip(home.path() + "/drop.zip", {{"a.lmr", kRecording, true}, {"in/b.lmr", "b"}});
+    test::CliResult result =
+        runCli({"import", "Z", "--zip", home.path() + "/drop.zip", "--no-analysis"}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    EXPECT_FALSE(result.stdOut.contains("analysis:"));
+    EXPECT_EQ(entriesOf(exportDir("Z")), QStringList{"a.lmr"});
+
+    const QString staging = home.path() + "/staging";
+    writeFile(staging + "/1.lmr", kRecording);
+    result = runCli({"import", "S", "--dir", staging, "--no-analysis"}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    EXPECT_EQ(entriesOf(exportDir("S")), QStringList{"1.lmr"});
+    EXPECT_FALSE(QFile::exists(staging));
+}
+
+TEST_F(PipelineCommandsTest, FailedImportExitsOneAndMarksTheExport) {
+    writeFile(home.path() + "/drop.zip", "not a zip");
+    const test::CliResult result =
+        runCli({"import", "Bad", "--zip", home.path() + "/drop.zip"}, home);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.stdErr.contains("Cannot read archive")) << result.stdErr.toStdString();
+    EXPECT_FALSE(result.stdOut.contains("analysis:"));
+    EXPECT_EQ(entriesOf(exportDir("Bad")), (QStringList{".4", "Error_log.txt"}));
+    EXPECT_TRUE(runCli({"exports"}, home).stdOut.contains("Bad\terror"));
+}
+
+TEST_F(PipelineCommandsTest, AnalyzeRetriesAndDownloadCopies) {
+    writeFile(home.path() + "/in/a.lmr", kRecording);
+    ASSERT_EQ(runCli({"import", "P", home.path() + "/in/a.lmr", "--no-analysis"}, home).exitCode,
+              0);
+    writeFile(exportDir("P") + "/.4");
+    writeFile(exportDir("P") + "/Error_log.txt", "old");
+
+    test::CliResult result = runCli({"analyze", exportDir("P")}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    EXPECT_EQ(entriesOf(exportDir("P")), (QStringList{"a.lmr", "report.csv", "report.json"}));
+
+    result = runCli({"download", exportDir("P")}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    EXPECT_EQ(entriesOf(home.path() + "/Downloads/output_P"),
+              (QStringList{"a.lmr", "report.csv", "report.json"}));
+
+    const QString chosen = home.path() + "/chosen folder";
+    ASSERT_EQ(runCli({"settings", "set", "downloads", chosen}, home).exitCode, 0);
+    result = runCli({"download", exportDir("P") + "/"}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    EXPECT_TRUE(result.stdOut.contains("output: " + chosen + "/output_P"));
+    EXPECT_EQ(readFile(chosen + "/output_P/a.lmr"), kRecording);
+}
+
+TEST_F(PipelineCommandsTest, MissingExportsAreNotCreated) {
+    for (const char *command : {"analyze", "download"}) {
+        const test::CliResult result = runCli({command, home.path() + "/no export"}, home);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.stdErr.contains("Not an export directory"));
+    }
+    EXPECT_FALSE(QFile::exists(home.path() + "/no export"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/Downloads"));
+}
+
+TEST_F(PipelineCommandsTest, DownloadIntoAnUnwritableFolderFails) {
+    writeFile(home.path() + "/in/a.lmr", kRecording);
+    ASSERT_EQ(runCli({"import", "P", home.path() + "/in/a.lmr", "--no-analysis"}, home).exitCode,
+              0);
+    writeFile(home.path() + "/a file", "x");
+    ASSERT_EQ(runCli({"settings", "set", "downloads", home.path() + "/a file"}, home).exitCode, 0);
+    const test::CliResult result = runCli({"download", exportDir("P")}, home);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.stdErr.contains("Cannot create directory")) << result.stdErr.toStdString();
+    EXPECT_EQ(readFile(home.path() + "/a file"), "x");
+}
+
+} // namespace
+} // namespace qorvin
