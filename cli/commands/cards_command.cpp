@@ -1,12 +1,16 @@
 #include "cli_context.h"
 #include "commands/commands.h"
+#include "commands/job_progress.h"
+#include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "jobs/analysis_job_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
-#include "jobs/job_wait.h"
+#include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
 #include "jobs/util/sd_cards.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,19 +67,30 @@ QCoro::Task<int> listCards(bool json) {
     co_return kSuccess;
 }
 
-// Prints one line per progress change until the job ends; gives its final state.
-QCoro::Task<JobState> followCopy(CardFileCopierJobCubit *job) {
-    QObject::connect(job, &StateHolderBase::changed, job, [job] {
-        job->state().when<void>(
-            [](const std::optional<QString> &) {}, [](const std::optional<QString> &) {}, [] {},
-            [](int percentage) { out() << "copying: " << percentage << '%' << Qt::endl; });
-    });
-    QCoro::Task<JobState> ending = waitForEnd(job);
-    JobState last = co_await ending;
-    co_return last;
+// Gathers the copied recordings into the export data/<today>/<exportName> and analyses it, as
+// the app does once the user has named the copy.
+QCoro::Task<int> importCopy(QString stagingDir, QString exportName) {
+    JobsCubit &jobs = ServiceRegistry::instance().get<JobsCubit>();
+    const QString exportDir = AppPaths::dataRoot() + u'/' +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
+                              exportName;
+    ExtractorCubit *extraction = jobs.createExtractionJob();
+    extraction->setSourceDirectory(stagingDir);
+    jobs.runExtractionJob(extraction, exportDir);
+    QCoro::Task<JobState> extracting = followJob(QStringLiteral("extraction"), extraction);
+    const JobState extracted = co_await extracting;
+    out() << "export: " << escapeField(exportDir) << Qt::endl;
+    if (!extracted.isCompleted())
+        co_return kJobFailed;
+
+    const QStringList analysisArguments{exportDir};
+    AnalysisJobCubit *analysis = jobs.analyze(analysisArguments);
+    QCoro::Task<JobState> analysing = followJob(QStringLiteral("analysis"), analysis);
+    const JobState analysed = co_await analysing;
+    co_return analysed.isCompleted() ? kSuccess : kJobFailed;
 }
 
-QCoro::Task<int> copyCard(const QString &volumeUuid) {
+QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName) {
     co_await setupHeadless();
     QCoro::Task<std::optional<SdCardList>> looking = lookForCards();
     const std::optional<SdCardList> cards = co_await looking;
@@ -88,6 +103,7 @@ QCoro::Task<int> copyCard(const QString &volumeUuid) {
         err() << "qorvin: no SD card with volume UUID " << escapeField(volumeUuid) << Qt::endl;
         co_return kJobFailed;
     }
+    // As in the app, which offers no copy for such a card.
     if (found->recordingsSize < 1) {
         err() << "qorvin: no .lmr files found on " << escapeField(found->volumeName) << Qt::endl;
         co_return kJobFailed;
@@ -95,17 +111,17 @@ QCoro::Task<int> copyCard(const QString &volumeUuid) {
 
     CardFileCopierJobCubit *job =
         ServiceRegistry::instance().get<JobsCubit>().copyCardFiles(*found);
-    out() << "copying: 0%" << Qt::endl; // published before anyone could listen
-    QCoro::Task<JobState> following = followCopy(job);
-    const JobState last = co_await following;
-    if (!last.isCompleted()) {
-        const auto failure = std::get<job_state::Failed>(last.value()).error;
-        err() << "qorvin: copy failed" << (failure ? ": " + *failure : QString()) << Qt::endl;
+    QCoro::Task<JobState> copying = followJob(QStringLiteral("copy"), job);
+    const JobState copied = co_await copying;
+    if (!copied.isCompleted())
         co_return kJobFailed;
-    }
-    out() << "copied to: " << escapeField(*std::get<job_state::Completed>(last.value()).outputDir)
-          << Qt::endl;
-    co_return kSuccess;
+    const QString stagingDir = *std::get<job_state::Completed>(copied.value()).outputDir;
+    out() << "staging: " << escapeField(stagingDir) << Qt::endl;
+    if (!exportName)
+        co_return kSuccess;
+    QCoro::Task<int> importing = importCopy(stagingDir, *exportName);
+    const int status = co_await importing;
+    co_return status;
 }
 
 } // namespace
@@ -122,11 +138,23 @@ QCoro::Task<int> cardsCommand(QStringList arguments) {
         co_return usageError(command, QStringLiteral("unexpected argument: ") +
                                           (json ? QStringLiteral("--json") : arguments.first()));
     arguments.removeFirst();
+
+    std::optional<QString> exportName;
+    const qsizetype importAt = arguments.indexOf(QStringLiteral("--import"));
+    if (importAt >= 0) {
+        if (importAt + 1 >= arguments.size())
+            co_return usageError(command, QStringLiteral("--import needs a NAME"));
+        exportName = arguments.takeAt(importAt + 1);
+        arguments.removeAt(importAt);
+        // Checked before anything moves: the name must name one directory inside its date.
+        if (const std::optional<QString> problem = exportNameProblem(*exportName))
+            co_return usageError(command, *problem);
+    }
     if (arguments.size() != 1)
         co_return usageError(command, arguments.isEmpty()
                                           ? QStringLiteral("missing VOLUME_UUID")
                                           : QStringLiteral("unexpected argument: ") + arguments[1]);
-    QCoro::Task<int> copying = copyCard(arguments.first());
+    QCoro::Task<int> copying = copyCard(arguments.first(), exportName);
     const int status = co_await copying;
     co_return status;
 }

@@ -11,9 +11,9 @@ const std::vector<Command> &commands() {
          analyzeCommand},
         {QStringLiteral("cards"),
          QStringLiteral("qorvin cards [--json]\n"
-                        "  qorvin cards copy VOLUME_UUID"),
+                        "  qorvin cards copy VOLUME_UUID [--import NAME]"),
          QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
-                        "staging directory."),
+                        "staging directory (and on into the export data/<today>/NAME, analysed)."),
          cardsCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),

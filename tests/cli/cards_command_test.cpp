@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 #include "support/tools_on_path.h"
 
+#include <QDate>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,8 +83,11 @@ TEST_F(CardsCommand, CopyEmptiesTheCardIntoAStagingDirectory) {
     const QStringList staged = entriesOf(stagingParent());
     ASSERT_EQ(staged.size(), 1);
     const QString staging = stagingParent() + u'/' + staged.first();
-    EXPECT_TRUE(result.stdOut.startsWith("copying: 0%\n")) << result.stdOut.toStdString();
-    EXPECT_TRUE(result.stdOut.endsWith("copied to: " + staging + "\n"));
+    EXPECT_TRUE(result.stdOut.startsWith("copy: JobState.running(completedPercentage: 0)\n"))
+        << result.stdOut.toStdString();
+    EXPECT_TRUE(result.stdOut.endsWith("copy: JobState.completed(outputDir: " + staging +
+                                       ")\nstaging: " + staging + "\n"))
+        << result.stdOut.toStdString();
     EXPECT_EQ(entriesOf(staging), (QStringList{"a.lmr", "b.lmr"}));
     EXPECT_TRUE(entriesOf(card).isEmpty());
 
@@ -93,13 +97,45 @@ TEST_F(CardsCommand, CopyEmptiesTheCardIntoAStagingDirectory) {
     EXPECT_TRUE(again.stdErr.contains("no .lmr files found")) << again.stdErr.toStdString();
 }
 
+TEST_F(CardsCommand, CopyWithImportEndsInAnAnalysedExport) {
+    addRecording(QStringLiteral("a.lmr"), 0x5EADBEEF00000000);
+    addRecording(QStringLiteral("b.lmr"), 1);
+    const QString exportDir = home.dataRoot() + u'/' +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                              QStringLiteral("/P \"01\"");
+
+    const test::CliResult result =
+        runCli({"cards", "copy", "--import", "P \"01\"", "0E23-1A2B"}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString() << result.stdOut.toStdString();
+    EXPECT_TRUE(result.stdOut.contains("extraction: JobState.completed(outputDir: null)"));
+    EXPECT_TRUE(result.stdOut.contains("analysis: JobState.completed(outputDir: null)"));
+    EXPECT_TRUE(result.stdOut.contains("export: " + exportDir + "\n"));
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{"a.lmr", "b.lmr", "report.csv", "report.json"}));
+    EXPECT_TRUE(entriesOf(card).isEmpty());
+    // The extraction took the staging directory's recordings and removed it.
+    EXPECT_TRUE(entriesOf(stagingParent()).isEmpty());
+}
+
+TEST_F(CardsCommand, ImportNamesThatAreNotOneDirectoryAreRefusedBeforeTheCopy) {
+    addRecording(QStringLiteral("a.lmr"), 1);
+    for (const QString &name : {QString(), QString(".."), QString("a/b"), QString("a\\b")}) {
+        const test::CliResult result =
+            runCli({"cards", "copy", "0E23-1A2B", "--import", name}, home);
+        EXPECT_EQ(result.exitCode, 2) << name.toStdString();
+        EXPECT_TRUE(result.stdErr.contains("export name")) << result.stdErr.toStdString();
+    }
+    EXPECT_EQ(entriesOf(card), QStringList{"a.lmr"});
+    EXPECT_FALSE(QFile::exists(stagingParent()));
+}
+
 TEST_F(CardsCommand, CopyFailuresExitOneWithTheReason) {
     addRecording(QStringLiteral("a.lmr"), 1);
     tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\nexit 12\n");
     const test::CliResult full = runCli({"cards", "copy", "0E23-1A2B"}, home);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.stdOut.contains("Not enough disk space.\n")) << full.stdOut.toStdString();
-    EXPECT_TRUE(full.stdErr.contains("copy failed: Not enough disk space."));
+    EXPECT_TRUE(full.stdOut.contains("copy: JobState.failed(error: Not enough disk space.)\n"));
+    EXPECT_TRUE(full.stdErr.contains("Not enough disk space.")) << full.stdErr.toStdString();
     EXPECT_EQ(entriesOf(card), QStringList{"a.lmr"});
 
     const test::CliResult unknown = runCli({"cards", "copy", "FFFF-0000"}, home);
@@ -110,7 +146,8 @@ TEST_F(CardsCommand, CopyFailuresExitOneWithTheReason) {
 TEST_F(CardsCommand, UsageErrors) {
     for (const QStringList &arguments :
          {QStringList{"cards", "copy"}, QStringList{"cards", "copy", "a", "b"},
-          QStringList{"cards", "list"}, QStringList{"cards", "copy", "a", "--json"}})
+          QStringList{"cards", "list"}, QStringList{"cards", "copy", "a", "--json"},
+          QStringList{"cards", "copy", "a", "--import"}})
         EXPECT_EQ(runCli(arguments, home).exitCode, 2) << arguments.join(' ').toStdString();
 }
 
