@@ -99,8 +99,15 @@ TEST_F(LsblkTool, CardsBehindRealFolders) {
     const QString columns =
         QStringLiteral("--json --bytes --output NAME,PATH,TYPE,FSTYPE,LABEL,UUID,SIZE,RM,HOTPLUG,"
                        "TRAN,MOUNTPOINT");
-    EXPECT_EQ(lsblk.calls(), (QStringList{columns, columns + QStringLiteral(" -- /dev/sdb1"),
-                                          columns + QStringLiteral(" -- /dev/sdd")}));
+    // The pass's listing already describes the cards: one lsblk run in all.
+    EXPECT_EQ(lsblk.calls(), QStringList{columns});
+
+    // Without a listing just before, a card is queried by its device.
+    const auto fresh = std::make_shared<LsblkSdCards>();
+    const auto alone = QCoro::waitFor(getSdCardInfo(QStringLiteral("/dev/sdd"), fresh));
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(alone->mountPoint, odd);
+    EXPECT_EQ(lsblk.calls().last(), columns + QStringLiteral(" -- /dev/sdd"));
 }
 
 TEST_F(LsblkTool, FailingGarbledOrMissingToolListsNoCard) {

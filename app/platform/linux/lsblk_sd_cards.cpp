@@ -14,6 +14,8 @@ namespace qorvin {
 namespace {
 
 const QString kLsblk = QStringLiteral("lsblk");
+// How long a listing stands for the current state of the disks.
+constexpr qint64 kListingFreshMs = 1000;
 
 QStringList lsblkArguments() {
     return {QStringLiteral("--json"), QStringLiteral("--bytes"), QStringLiteral("--output"),
@@ -126,12 +128,20 @@ QCoro::Task<std::optional<QStringList>> LsblkSdCards::listCardIdentifiers() {
     QCoro::Task<ProcessResult> running = runProcess(kLsblk, lsblkArguments());
     const ProcessResult result = co_await running;
     std::optional<QStringList> identifiers;
-    if (result.succeeded())
-        identifiers = parseLsblkCards(result.stdOut.toUtf8());
+    if (result.succeeded()) {
+        lastListing_ = result.stdOut.toUtf8();
+        lastListingAge_.start();
+        identifiers = parseLsblkCards(lastListing_);
+    }
     co_return identifiers;
 }
 
 QCoro::Task<std::optional<CardVolume>> LsblkSdCards::readCardVolume(QString identifier) {
+    if (lastListingAge_.isValid() && !lastListingAge_.hasExpired(kListingFreshMs)) {
+        std::optional<CardVolume> listed = parseLsblkVolume(lastListing_, identifier);
+        if (listed)
+            co_return listed;
+    }
     // Identifiers come from lsblk's own listing; "--" keeps any of them from reading as an option.
     const QStringList arguments = lsblkArguments() << QStringLiteral("--") << identifier;
     QCoro::Task<ProcessResult> running = runProcess(kLsblk, arguments);

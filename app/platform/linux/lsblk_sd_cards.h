@@ -3,6 +3,7 @@
 #include "platform/sd_card_platform.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 namespace qorvin {
 
@@ -12,6 +13,12 @@ class LsblkSdCards : public SdCardPlatform {
 public:
     QCoro::Task<std::optional<QStringList>> listCardIdentifiers() override;
     QCoro::Task<std::optional<CardVolume>> readCardVolume(QString identifier) override;
+
+private:
+    // The listing already describes every volume; a query right after it (the same poll pass)
+    // is answered from it instead of running lsblk once more per card.
+    QByteArray lastListing_;
+    QElapsedTimer lastListingAge_;
 };
 
 // Device paths of the card volumes in an lsblk JSON tree, in output order; absent when the text
