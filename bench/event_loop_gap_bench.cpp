@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTextStream>
@@ -41,19 +42,52 @@ private:
     SettingsCubit settings_;
 };
 
-struct Gaps {
-    std::vector<qint64> microseconds;
-    qint64 longest() const {
-        return microseconds.empty() ? 0
-                                    : *std::max_element(microseconds.begin(), microseconds.end());
+// Ticks a 5 ms timer on the calling thread's event loop from construction to stop() and keeps
+// the gaps between ticks.
+class GapMeter {
+public:
+    GapMeter() {
+        ticker_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed() / 1000;
+            gaps_.push_back(now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        ticker_.start(5);
     }
-    qint64 percentile(double p) {
-        if (microseconds.empty())
-            return 0;
-        std::vector<qint64> sorted = microseconds;
+    void stop() {
+        ticker_.stop();
+        seconds_ = static_cast<double>(clock_.elapsed()) / 1000.0;
+    }
+    double longestMs() const {
+        return gaps_.empty()
+                   ? 0.0
+                   : static_cast<double>(*std::max_element(gaps_.begin(), gaps_.end())) / 1000.0;
+    }
+    double percentileMs(double p) const {
+        if (gaps_.empty())
+            return 0.0;
+        std::vector<qint64> sorted = gaps_;
         std::sort(sorted.begin(), sorted.end());
-        return sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))];
+        return static_cast<double>(
+                   sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1))]) /
+               1000.0;
     }
+    QString describe() const {
+        return QStringLiteral("%1 ticks in %2 s, longest gap %3 ms, p99 %4 ms")
+            .arg(gaps_.size())
+            .arg(seconds_)
+            .arg(longestMs())
+            .arg(percentileMs(0.99));
+    }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    double seconds_ = 0;
+    std::vector<qint64> gaps_;
 };
 
 QCoro::Task<int> run(QString archive, QString exportToDownload, QString workDir) {
@@ -65,19 +99,15 @@ QCoro::Task<int> run(QString archive, QString exportToDownload, QString workDir)
     co_await context.settings().waitUntilLoaded();
     co_await context.settings().setDownloadsDirectoryPath(workDir + "/downloads");
 
-    Gaps gaps;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed() / 1000;
-        gaps.microseconds.push_back(now - last);
-        last = now;
-    });
-    clock.start();
-    ticker.start(5);
+    // The same ticker with nothing else running first: what the machine itself allows.
+    GapMeter control;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.start(2000);
+    co_await idle;
+    control.stop();
 
+    GapMeter gaps;
     JobsCubit jobs;
     ExtractorCubit *extraction = jobs.createExtractionJob();
     extraction->setArchivePath(archive);
@@ -85,16 +115,17 @@ QCoro::Task<int> run(QString archive, QString exportToDownload, QString workDir)
     JobCubit *download = jobs.download(exportToDownload, QStringLiteral("bench"));
     const JobState extracted = co_await waitForEnd(extraction);
     const JobState downloaded = co_await waitForEnd(download);
-    ticker.stop();
-    const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    gaps.stop();
 
     QTextStream out(stdout);
     out << "extraction: " << extracted.toString() << "\n"
         << "download: " << downloaded.toString() << "\n"
-        << "ticks: " << gaps.microseconds.size() << " in " << seconds << " s\n"
-        << "longest gap: " << static_cast<double>(gaps.longest()) / 1000.0 << " ms\n"
-        << "p99 gap: " << static_cast<double>(gaps.percentile(0.99)) / 1000.0 << " ms"
-        << Qt::endl;
+        << "idle control: " << control.describe() << "\n"
+        << "during jobs:  " << gaps.describe() << "\n"
+        << "longest gap: " << gaps.longestMs() << " ms (idle control " << control.longestMs()
+        << " ms)\n"
+        << "p99 gap: " << gaps.percentileMs(0.99) << " ms (idle control "
+        << control.percentileMs(0.99) << " ms)" << Qt::endl;
     co_return extracted.isCompleted() && downloaded.isCompleted() ? 0 : 1;
 }
 

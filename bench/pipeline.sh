@@ -122,13 +122,13 @@ mkdir -p "$work/gap"
 rm -rf "$work/gap"
 
 echo
-echo "== summary (mean of $runs runs, ratio = qorvin / anchor)"
+echo "== summary (median of $runs runs, ratio = qorvin / anchor)"
 ratio() { # json qorvin-index anchor-index label
     python3 - "$@" <<'PY'
 import json, sys
 path, a, b, label = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 r = json.load(open(path))["results"]
-qa, qb = r[a]["mean"], r[b]["mean"]
+qa, qb = r[a]["median"], r[b]["median"]
 print(f"{label:28s} qorvin {qa:7.3f} s   anchor {qb:7.3f} s   ratio {qa / qb:5.2f}x")
 PY
 }
@@ -138,10 +138,10 @@ ratio "$results/files.json" 0 1 "import FILE... vs cp"
 ratio "$results/download.json" 0 1 "download vs cp -r"
 python3 - "$results/move.json" "$results/start.json" <<'PY'
 import json, sys
-move = json.load(open(sys.argv[1]))["results"][0]["mean"]
-start = json.load(open(sys.argv[2]))["results"][0]["mean"]
+move = json.load(open(sys.argv[1]))["results"][0]["median"]
+start = json.load(open(sys.argv[2]))["results"][0]["median"]
 print(f"{'import --dir (move)':28s} {move * 1000:7.1f} ms   (process start alone {start * 1000:.1f} ms)")
 PY
 echo "peak RSS (idle qorvin: $idle_rss kB):"
 cat "$rssreport"
-grep -E "longest|p99" "$results/gap.txt"
+grep -E "idle control:|during jobs:" "$results/gap.txt"

@@ -49,7 +49,8 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
     if (!self)
         co_return;
 
-    // No co_await inside a try block: GCC 12 miscompiles that in coroutines.
+    // The await stays outside any try block: with it inside, GCC 12 destroyed this coroutine's
+    // by-value parameter twice.
     std::optional<QString> failure = guarded([&] { initialize(exportDir); });
     if (!failure) {
         const ProcessResult result = co_await runProcess(program, args);

@@ -4,13 +4,13 @@
 #include "jobs/util/export_name.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/file_work.h"
 #include "jobs/util/job_context.h"
 #include "settings/settings_cubit.h"
 
 #include <QCoroFuture>
 #include <QFile>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <filesystem>
 
@@ -61,15 +61,14 @@ QCoro::Task<> DownloaderCubit::run(QString path, QString name) {
     }
 
     const QString target = downloads + QStringLiteral("/output_") + name;
-    QFuture<std::optional<QString>> work =
-        QtConcurrent::run([path, target]() -> std::optional<QString> {
-            try {
-                copyTree(path, target);
-                return std::nullopt;
-            } catch (const std::exception &caught) {
-                return QString::fromUtf8(caught.what());
-            }
-        });
+    QFuture<std::optional<QString>> work = runFileWork([path, target]() -> std::optional<QString> {
+        try {
+            copyTree(path, target);
+            return std::nullopt;
+        } catch (const std::exception &caught) {
+            return QString::fromUtf8(caught.what());
+        }
+    });
     const std::optional<QString> failure = co_await work;
     if (!self)
         co_return;

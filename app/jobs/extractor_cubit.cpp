@@ -4,6 +4,7 @@
 #include "filemanagement/models/directory_services.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/file_work.h"
 #include "jobs/util/job_exception.h"
 #include "jobs/util/job_markers.h"
 #include "jobs/util/zip_extraction.h"
@@ -11,7 +12,6 @@
 #include <QCoroFuture>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace qorvin {
 
@@ -69,7 +69,8 @@ QList<FileReference> ExtractorCubit::getFiles() const {
 
 QCoro::Task<> ExtractorCubit::run(QString exportDir) {
     QPointer<ExtractorCubit> self(this);
-    // No co_await inside a try block: GCC 12 miscompiles that in coroutines.
+    // The await stays outside any try block: with it inside, GCC 12 destroyed this coroutine's
+    // by-value parameter twice.
     std::optional<QString> failure = guarded([&] { initialize(exportDir); });
     if (!failure) {
         QFuture<std::optional<QString>> work = extractData(paramsFor(exportDir));
@@ -91,7 +92,7 @@ ExtractDataParams ExtractorCubit::paramsFor(const QString &exportDir) const {
 }
 
 QFuture<std::optional<QString>> ExtractorCubit::extractData(ExtractDataParams params) {
-    return QtConcurrent::run([params] { return extractDataBlocking(params); });
+    return runFileWork([params] { return extractDataBlocking(params); });
 }
 
 void ExtractorCubit::validateData(const QString &exportDir) {
