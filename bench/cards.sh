@@ -104,12 +104,12 @@ echo "lsblk runs during the poll: $(wc -l <"$work/lsblk.calls")"
 QORVIN_BENCH_REAL_LSBLK=1 "$poll_bench" | tee "$work/poll_real.txt"
 
 echo
-echo "== summary (mean of $runs runs)"
+echo "== summary (median of $runs runs)"
 python3 - "$work/copy.json" "$work/fixed.json" "$total_mb" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-fixed = json.load(open(sys.argv[2]))["results"][0]["mean"]
-q, a = r[0]["mean"], r[1]["mean"]
+fixed = json.load(open(sys.argv[2]))["results"][0]["median"]
+q, a = r[0]["median"], r[1]["median"]
 mb = int(sys.argv[3])
 print(f"cards copy {mb} MB       qorvin {q:7.3f} s   rsync {a:7.3f} s   ratio {q / a:5.3f}x")
 print(f"  of which fixed          200 ms job wait + {fixed * 1000:.0f} ms process start and listing")
