@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SD-card import benchmarks, in one run:
 #   qorvin cards copy (rsync + progress polling + header read)  vs  rsync -h --stats
-#       --remove-source-files of the same files run directly          (target: ratio <= 1.05)
+#       --remove-source-files of the same files run directly, timed in interleaved pairs
+#                                                                     (target: ratio <= 1.05)
 #   CPU time of one card poll (five passes) with a card inserted     (target: < 50 ms)
 # The card is a folder standing for a mounted volume; a fixture lsblk (a shell script) on PATH
 # lists it. For the poll the script's own cost is measured and replaced by the real
@@ -84,15 +85,35 @@ refill="rm -rf '$staging_root' '$direct'; mkdir -p '$direct'; rm -f '$card'/*.lm
 eval "$refill"
 "$qorvin" cards
 
-echo "== qorvin cards copy vs rsync"
-hyperfine --runs "$runs" --warmup 1 --export-json "$work/copy.json" --prepare "$refill" \
-    -n "qorvin cards copy" "'$qorvin' cards copy $uuid" \
-    -n "rsync" "rsync -h --stats --remove-source-files '$card'/*.lmr '$direct'"
+echo "== qorvin cards copy vs rsync ($runs pairs, interleaved)"
+# Timed in pairs, alternating which goes first, so a machine whose load drifts during the run
+# (other work, write-back) weighs on both sides alike; hyperfine would run all of one first.
+python3 - "$runs" "$qorvin" "$uuid" "$card" "$direct" "$refill" "$work/copy.json" <<'PY'
+import glob, json, subprocess, sys, time
+runs, qorvin, uuid, card, direct, refill, out = sys.argv[1:]
+def run(name):
+    subprocess.run(["bash", "-c", refill], check=True)
+    argv = ([qorvin, "cards", "copy", uuid] if name == "qorvin" else
+            ["rsync", "-h", "--stats", "--remove-source-files",
+             *sorted(glob.glob(card + "/*.lmr")), direct])
+    start = time.perf_counter()
+    subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
+    return time.perf_counter() - start
+results = {"qorvin": [], "rsync": []}
+for i in range(int(runs) + 1):  # the first pair only warms the caches
+    for name in (["qorvin", "rsync"] if i % 2 == 0 else ["rsync", "qorvin"]):
+        elapsed = run(name)
+        if i > 0:
+            results[name].append(elapsed)
+    if i > 0:
+        print(f"  pair {i}: qorvin {results['qorvin'][-1]:6.3f} s   rsync {results['rsync'][-1]:6.3f} s")
+json.dump(results, open(out, "w"))
+PY
 eval "$refill"
 # The job waits 200 ms before it starts copying (part of the behaviour); the process start,
 # one card listing and the header read are the rest of the fixed cost.
-hyperfine --runs "$runs" --export-json "$work/fixed.json" -n "qorvin cards (one listing)" \
-    "'$qorvin' cards" >/dev/null
+hyperfine -N --warmup 1 --runs "$runs" --export-json "$work/fixed.json" \
+    -n "qorvin cards (one listing)" "$qorvin cards" >/dev/null
 
 echo "== CPU time of one five-pass poll with a card inserted"
 # Twice: with the fixture lsblk alone (its sh and cat), then also running the real lsblk each
@@ -106,12 +127,14 @@ QORVIN_BENCH_REAL_LSBLK=1 "$poll_bench" | tee "$work/poll_real.txt"
 echo
 echo "== summary (median of $runs runs)"
 python3 - "$work/copy.json" "$work/fixed.json" "$total_mb" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
+import json, statistics, sys
+r = json.load(open(sys.argv[1]))
 fixed = json.load(open(sys.argv[2]))["results"][0]["median"]
-q, a = r[0]["median"], r[1]["median"]
+q, a = statistics.median(r["qorvin"]), statistics.median(r["rsync"])
+pairs = statistics.median(x / y for x, y in zip(r["qorvin"], r["rsync"]))
 mb = int(sys.argv[3])
-print(f"cards copy {mb} MB       qorvin {q:7.3f} s   rsync {a:7.3f} s   ratio {q / a:5.3f}x")
+print(f"cards copy {mb} MB       qorvin {q:7.3f} s   rsync {a:7.3f} s   ratio {q / a:5.3f}x"
+      f"   (median of pair ratios {pairs:5.3f}x)")
 print(f"  of which fixed          200 ms job wait + {fixed * 1000:.0f} ms process start and listing")
 print(f"  ratio without the wait  {(q - 0.2) / a:5.3f}x")
 PY
