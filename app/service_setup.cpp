@@ -7,6 +7,7 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
+#include "filemanagement/sd_cards_cubit.h"
 #include "jobs/jobs_cubit.h"
 
 namespace qorvin {
@@ -38,7 +39,12 @@ QCoro::Task<> setup(SetupOptions options) {
     registry.registerEager(std::make_unique<JobsCubit>());
 
     // 6. DeviceCubit joins here with the device link.
-    // 7. SdCardsCubit joins here with SD-card import (onCardConnect before registration).
+    // 7. The inserted SD cards, looked for once at start-up.
+    {
+        auto sdCards = std::make_unique<SdCardsCubit>();
+        sdCards->onCardConnect();
+        registry.registerEager(std::move(sdCards));
+    }
 
     // 8. Log hub.
     registry.registerEager(std::make_unique<LogHub>());

@@ -1,6 +1,7 @@
 #include "jobs/jobs_cubit.h"
 
 #include "jobs/analysis_job_cubit.h"
+#include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/downloader_cubit.h"
 #include "jobs/extractor_cubit.h"
 
@@ -38,6 +39,13 @@ AnalysisJobCubit *JobsCubit::analyze(const QStringList &args) {
 DownloaderCubit *JobsCubit::download(const QString &path, const QString &name) {
     auto *job = new DownloaderCubit(this);
     job->run(path, name);
+    append(job);
+    return job;
+}
+
+CardFileCopierJobCubit *JobsCubit::copyCardFiles(const SdCardInfo &card) {
+    auto *job = new CardFileCopierJobCubit(card, this);
+    job->run();
     append(job);
     return job;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state_holder.h"
+#include "filemanagement/models/sd_card_model.h"
 #include "jobs/job_cubit.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 namespace qorvin {
 
 class AnalysisJobCubit;
+class CardFileCopierJobCubit;
 class DownloaderCubit;
 class ExtractorCubit;
 
@@ -36,7 +38,8 @@ public:
     // Starts a download of the export at `path` into output_<name> and lists it.
     DownloaderCubit *download(const QString &path, const QString &name);
 
-    // The remaining operation joins here with its job: copyCardFiles.
+    // Starts copying the recordings off `card` and lists the job.
+    CardFileCopierJobCubit *copyCardFiles(const SdCardInfo &card);
 
 private:
     // A copy of the current list with `job` at the end is always a new value, even when the job

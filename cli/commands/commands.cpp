@@ -9,6 +9,12 @@ const std::vector<Command> &commands() {
         {QStringLiteral("analyze"), QStringLiteral("qorvin analyze EXPORT_DIR"),
          QStringLiteral("Run the analysis program over an export again (what \"Retry\" does)."),
          analyzeCommand},
+        {QStringLiteral("cards"),
+         QStringLiteral("qorvin cards [--json]\n"
+                        "  qorvin cards copy VOLUME_UUID [--import NAME]"),
+         QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
+                        "staging directory (and on into the export data/<today>/NAME, analysed)."),
+         cardsCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
          downloadCommand},
@@ -47,6 +53,24 @@ const Command &commandNamed(const QString &name) {
             return command;
     }
     return commands().front();
+}
+
+QString escapeField(const QString &text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (c == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else if (c == u'\r')
+            escaped += QStringLiteral("\\r");
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 } // namespace qorvin::cli

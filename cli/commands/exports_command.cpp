@@ -12,26 +12,6 @@ namespace qorvin::cli {
 
 namespace {
 
-// One line per export: fields are tab-separated, so tabs and line breaks inside a name or a
-// log are written as \t and \n (and a backslash as \\).
-QString escapeField(const QString &text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (QChar c : text) {
-        if (c == u'\\')
-            escaped += QStringLiteral("\\\\");
-        else if (c == u'\t')
-            escaped += QStringLiteral("\\t");
-        else if (c == u'\n')
-            escaped += QStringLiteral("\\n");
-        else if (c == u'\r')
-            escaped += QStringLiteral("\\r");
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 // JSON text of a string value. Written by hand because building a QJsonDocument for ten
 // thousand exports costs more than scanning the store.
 void appendJsonString(QByteArray &json, const QString &text) {

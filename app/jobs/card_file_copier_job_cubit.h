@@ -1,0 +1,30 @@
+#pragma once
+
+#include "filemanagement/models/sd_card_model.h"
+#include "jobs/job_cubit.h"
+
+#include <QCoroTask>
+
+namespace qorvin {
+
+// Copies one card's recordings into a staging directory and identifies the recorder from the
+// first one's header. Completes with the staging directory; fails with a text the user sees
+// ("Not enough disk space.", "Something went wrong."), with a header's refusal, or with no
+// text when there is no root context to tell.
+class CardFileCopierJobCubit : public JobCubit {
+    Q_OBJECT
+public:
+    explicit CardFileCopierJobCubit(SdCardInfo cardInfo, QObject *parent = nullptr);
+
+    const SdCardInfo &cardInfo() const { return cardInfo_; }
+
+    // The whole job; never fails to its caller.
+    QCoro::Task<> run();
+
+private:
+    SdCardInfo cardInfo_;
+    // Set once the final state is due, so a late progress report cannot follow it.
+    bool ended_ = false;
+};
+
+} // namespace qorvin

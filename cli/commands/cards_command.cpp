@@ -1,0 +1,162 @@
+#include "cli_context.h"
+#include "commands/commands.h"
+#include "commands/job_progress.h"
+#include "core/app_paths.h"
+#include "core/service_registry.h"
+#include "jobs/analysis_job_cubit.h"
+#include "jobs/card_file_copier_job_cubit.h"
+#include "jobs/extractor_cubit.h"
+#include "jobs/jobs_cubit.h"
+#include "jobs/util/export_name.h"
+#include "jobs/util/sd_cards.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qorvin::cli {
+
+namespace {
+
+QJsonObject toJson(const SdCardInfo &card) {
+    return {
+        {QStringLiteral("volumeName"), card.volumeName},
+        {QStringLiteral("mountPoint"), card.mountPoint},
+        {QStringLiteral("volumeUuid"), card.volumeUuid},
+        {QStringLiteral("diskSize"), card.diskSize},
+        {QStringLiteral("recordingsSize"), card.recordingsSize},
+        {QStringLiteral("recordingsSizeGb"), asGb(card.recordingsSize)},
+    };
+}
+
+// One look at the inserted cards (the app polls; a command looks once). Absent when the system
+// tool could not list them.
+QCoro::Task<std::optional<SdCardList>> lookForCards() {
+    const std::shared_ptr<SdCardPlatform> platform = systemSdCardPlatform();
+    QCoro::Task<std::optional<QStringList>> listing = platform->listCardIdentifiers();
+    const std::optional<QStringList> identifiers = co_await listing;
+    std::optional<SdCardList> cards;
+    if (!identifiers) {
+        err() << "qorvin: the SD cards could not be listed" << Qt::endl;
+        co_return cards;
+    }
+    QCoro::Task<SdCardList> querying = getSdCardInfos(*identifiers, platform);
+    cards = co_await querying;
+    co_return cards;
+}
+
+QCoro::Task<int> listCards(bool json) {
+    QCoro::Task<std::optional<SdCardList>> looking = lookForCards();
+    const std::optional<SdCardList> cards = co_await looking;
+    if (!cards)
+        co_return kJobFailed;
+    if (json) {
+        QJsonArray array;
+        for (const SdCardInfo &card : *cards)
+            array.append(toJson(card));
+        out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << Qt::endl;
+    } else {
+        for (const SdCardInfo &card : *cards) {
+            out() << escapeField(card.volumeName) << '\t' << escapeField(card.mountPoint) << '\t'
+                  << escapeField(card.volumeUuid) << '\t' << escapeField(card.diskSize) << '\t'
+                  << card.recordingsSize << '\t' << asGb(card.recordingsSize) << '\n';
+        }
+        out().flush();
+    }
+    co_return kSuccess;
+}
+
+// Gathers the copied recordings into the export data/<today>/<exportName> and analyses it, as
+// the app does once the user has named the copy.
+QCoro::Task<int> importCopy(QString stagingDir, QString exportName) {
+    JobsCubit &jobs = ServiceRegistry::instance().get<JobsCubit>();
+    const QString exportDir = AppPaths::dataRoot() + u'/' +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
+                              exportName;
+    ExtractorCubit *extraction = jobs.createExtractionJob();
+    extraction->setSourceDirectory(stagingDir);
+    jobs.runExtractionJob(extraction, exportDir);
+    QCoro::Task<JobState> extracting = followJob(QStringLiteral("extraction"), extraction);
+    const JobState extracted = co_await extracting;
+    out() << "export: " << escapeField(exportDir) << Qt::endl;
+    if (!extracted.isCompleted())
+        co_return kJobFailed;
+
+    const QStringList analysisArguments{exportDir};
+    AnalysisJobCubit *analysis = jobs.analyze(analysisArguments);
+    QCoro::Task<JobState> analysing = followJob(QStringLiteral("analysis"), analysis);
+    const JobState analysed = co_await analysing;
+    co_return analysed.isCompleted() ? kSuccess : kJobFailed;
+}
+
+QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName) {
+    co_await setupHeadless();
+    QCoro::Task<std::optional<SdCardList>> looking = lookForCards();
+    const std::optional<SdCardList> cards = co_await looking;
+    if (!cards)
+        co_return kJobFailed;
+    const auto found = std::find_if(cards->begin(), cards->end(), [&](const SdCardInfo &card) {
+        return card.volumeUuid == volumeUuid;
+    });
+    if (found == cards->end()) {
+        err() << "qorvin: no SD card with volume UUID " << escapeField(volumeUuid) << Qt::endl;
+        co_return kJobFailed;
+    }
+    // As in the app, which offers no copy for such a card.
+    if (found->recordingsSize < 1) {
+        err() << "qorvin: no .lmr files found on " << escapeField(found->volumeName) << Qt::endl;
+        co_return kJobFailed;
+    }
+
+    CardFileCopierJobCubit *job =
+        ServiceRegistry::instance().get<JobsCubit>().copyCardFiles(*found);
+    QCoro::Task<JobState> copying = followJob(QStringLiteral("copy"), job);
+    const JobState copied = co_await copying;
+    if (!copied.isCompleted())
+        co_return kJobFailed;
+    const QString stagingDir = *std::get<job_state::Completed>(copied.value()).outputDir;
+    out() << "staging: " << escapeField(stagingDir) << Qt::endl;
+    if (!exportName)
+        co_return kSuccess;
+    QCoro::Task<int> importing = importCopy(stagingDir, *exportName);
+    const int status = co_await importing;
+    co_return status;
+}
+
+} // namespace
+
+QCoro::Task<int> cardsCommand(QStringList arguments) {
+    const Command &command = commandNamed(QStringLiteral("cards"));
+    const bool json = takeFlag(arguments, QStringLiteral("--json"));
+    if (arguments.isEmpty()) {
+        QCoro::Task<int> listing = listCards(json);
+        const int status = co_await listing;
+        co_return status;
+    }
+    if (arguments.first() != u"copy" || json)
+        co_return usageError(command, QStringLiteral("unexpected argument: ") +
+                                          (json ? QStringLiteral("--json") : arguments.first()));
+    arguments.removeFirst();
+
+    std::optional<QString> exportName;
+    const qsizetype importAt = arguments.indexOf(QStringLiteral("--import"));
+    if (importAt >= 0) {
+        if (importAt + 1 >= arguments.size())
+            co_return usageError(command, QStringLiteral("--import needs a NAME"));
+        exportName = arguments.takeAt(importAt + 1);
+        arguments.removeAt(importAt);
+        // Checked before anything moves: the name must name one directory inside its date.
+        if (const std::optional<QString> problem = exportNameProblem(*exportName))
+            co_return usageError(command, *problem);
+    }
+    if (arguments.size() != 1)
+        co_return usageError(command, arguments.isEmpty()
+                                          ? QStringLiteral("missing VOLUME_UUID")
+                                          : QStringLiteral("unexpected argument: ") + arguments[1]);
+    QCoro::Task<int> copying = copyCard(arguments.first(), exportName);
+    const int status = co_await copying;
+    co_return status;
+}
+
+} // namespace qorvin::cli

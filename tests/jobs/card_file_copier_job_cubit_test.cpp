@@ -1,0 +1,285 @@
+#include "jobs/card_file_copier_job_cubit.h"
+
+#include "core/app_paths.h"
+#include "core/service_registry.h"
+#include "jobs/job_wait.h"
+#include "jobs/jobs_cubit.h"
+#include "support/job_test_support.h"
+#include "support/lmr_fixture.h"
+#include "support/test_support.h"
+#include "support/tools_on_path.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qorvin {
+
+namespace {
+
+using test::entriesOf;
+using test::readFile;
+using test::writeFile;
+
+// A root context that also notes which colour each message would get.
+class MessageContext : public test::TestRootContext {
+public:
+    using TestRootContext::TestRootContext;
+    void showMessage(const QString &text, bool isError) override {
+        TestRootContext::showMessage(text, isError);
+        errorFlags.append(isError);
+    }
+    QList<bool> errorFlags;
+};
+
+// Debug-log records written while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { lines() << text; });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList &lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+class CardCopyJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(AppPaths::stagingRoot()).removeRecursively();
+        withContext(true);
+        mount = media.path() + QStringLiteral("/MY \"CARD\"");
+        test::makeDir(mount);
+        card = SdCardInfo{QStringLiteral("0E23-1A2B"), QStringLiteral("31.9 GB"),
+                          QStringLiteral("MY \"CARD\""), mount, 0};
+    }
+    void TearDown() override { ServiceRegistry::instance().reset(); }
+
+    void withContext(bool present) {
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        registry.reset();
+        registry.registerLazy<NavigatorKey>([] { return std::make_unique<NavigatorKey>(); });
+        context = nullptr;
+        if (!present)
+            return;
+        context = &registry.registerEager(
+            std::make_unique<MessageContext>(media.path() + QStringLiteral("/settings.conf")));
+        registry.get<NavigatorKey>().attach(context, context);
+    }
+
+    void addRecording(const QString &name, qint64 cpuid, quint32 version = 3) {
+        test::LmrHeader header;
+        header.cpuid = cpuid;
+        header.version = version;
+        writeFile(mount + u'/' + name, test::lmrFile(header, QByteArray(2000, 'p')));
+    }
+
+    // Runs a job for the card to its end; gives every state it published.
+    QList<JobState> runJob() {
+        job = std::make_unique<CardFileCopierJobCubit>(card);
+        test::StateRecorder recorder(job.get());
+        job->run();
+        QCoro::waitFor(waitForEnd(job.get()));
+        QTest::qWait(400); // long enough for a stray progress report to show
+        return recorder.states;
+    }
+
+    // The staging directories made for the card so far.
+    QStringList stagingDirs() const {
+        return entriesOf(AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B"));
+    }
+
+    QTemporaryDir media;
+    QString mount;
+    SdCardInfo card;
+    MessageContext *context = nullptr;
+    std::unique_ptr<CardFileCopierJobCubit> job;
+};
+
+// The states run from running(0) through running states only to one final state.
+void expectOneRunThen(const QList<JobState> &states, const JobState &last) {
+    ASSERT_GE(states.size(), 2);
+    EXPECT_EQ(states.first(), JobState::running(0));
+    for (qsizetype i = 1; i + 1 < states.size(); ++i)
+        EXPECT_TRUE(states[i].isRunning()) << states[i].toString().toStdString();
+    EXPECT_EQ(states.last().toString().toStdString(), last.toString().toStdString());
+}
+
+TEST_F(CardCopyJob, CompletesWithTheStagingDirectoryAndLogsTheRecorder) {
+    addRecording(QStringLiteral("b.lmr"), 0x0EDCBA9876543210);
+    addRecording(QStringLiteral("a.lmr"), 0x5EADBEEF00000000);
+    writeFile(mount + QStringLiteral("/readme.txt"), "stays");
+    LogCapture log;
+
+    const QList<JobState> states = runJob();
+    const QStringList dirs = stagingDirs();
+    ASSERT_EQ(dirs.size(), 1);
+    const QString staging = AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/") + dirs.first();
+    expectOneRunThen(states, JobState::completed(staging));
+    EXPECT_EQ(entriesOf(staging), (QStringList{"a.lmr", "b.lmr"}));
+    EXPECT_EQ(entriesOf(mount), QStringList{"readme.txt"});
+    EXPECT_TRUE(LogCapture::lines().contains("=== CPU ID Long: 5EADBEEF00000000"));
+    EXPECT_TRUE(LogCapture::lines().contains("=== CPU ID: 0"));
+    EXPECT_TRUE(LogCapture::lines().contains("=== Dir: " + staging));
+    EXPECT_TRUE(context->messages.isEmpty());
+}
+
+TEST_F(CardCopyJob, ToolFailuresAreToldToTheUserOnce) {
+    struct Case {
+        QByteArray rsync;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"exit 12", "Not enough disk space."},
+        {"exit 3", "Something went wrong."},
+        {"kill -9 $$", "Something went wrong."},
+    };
+    addRecording(QStringLiteral("a.lmr"), 1);
+    for (const Case &c : cases) {
+        test::ToolsOnPath tools;
+        tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\n" + c.rsync + "\n");
+        withContext(true);
+        expectOneRunThen(runJob(), JobState::failed(c.text));
+        EXPECT_EQ(context->messages, QStringList{c.text});
+        EXPECT_EQ(context->errorFlags, QList<bool>{false});
+        EXPECT_EQ(entriesOf(mount), QStringList{"a.lmr"}); // nothing left the card
+    }
+}
+
+TEST_F(CardCopyJob, WithoutAContextNothingIsShownAndTheJobFailsWithoutText) {
+    addRecording(QStringLiteral("a.lmr"), 1);
+    {
+        test::ToolsOnPath tools;
+        tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\nexit 12\n");
+        withContext(false);
+        expectOneRunThen(runJob(), JobState::failed());
+    }
+    // A copy that worked still ends failed without a context; the recordings are staged.
+    expectOneRunThen(runJob(), JobState::failed());
+    EXPECT_TRUE(entriesOf(mount).isEmpty());
+    ASSERT_FALSE(stagingDirs().isEmpty());
+}
+
+TEST_F(CardCopyJob, AContextGoneDuringTheCopyCountsAsNone) {
+    addRecording(QStringLiteral("a.lmr"), 1);
+    test::ToolsOnPath tools;
+    tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\nsleep 0.5\nexit 12\n");
+    job = std::make_unique<CardFileCopierJobCubit>(card);
+    test::StateRecorder recorder(job.get());
+    job->run();
+    QTest::qWait(350); // the context has been noted, the copy is running
+    ServiceRegistry::instance().get<NavigatorKey>().attach(nullptr, nullptr);
+    EXPECT_EQ(QCoro::waitFor(waitForEnd(job.get())), JobState::failed());
+    EXPECT_TRUE(context->messages.isEmpty());
+}
+
+TEST_F(CardCopyJob, ARefusedHeaderFailsTheJobAfterTheCopy) {
+    const std::vector<std::pair<QByteArray, QString>> cases{
+        {test::lmrFile({.version = 4}), "Wrong File version"},
+        {test::lmrFile({.version = 3}).left(31), "Unexpected end of file"},
+    };
+    for (const auto &[content, reason] : cases) {
+        writeFile(mount + QStringLiteral("/a.lmr"), content);
+        const QStringList before = stagingDirs();
+        expectOneRunThen(runJob(), JobState::failed(reason));
+        EXPECT_TRUE(context->messages.isEmpty());
+        EXPECT_TRUE(entriesOf(mount).isEmpty());
+        // The recording is kept in the staging directory.
+        const QStringList after = stagingDirs();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        QString staging;
+        for (const QString &dir : after)
+            if (!before.contains(dir))
+                staging = AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/") + dir;
+        EXPECT_EQ(readFile(staging + QStringLiteral("/a.lmr")), content);
+    }
+}
+
+TEST_F(CardCopyJob, ACopyThatBroughtNothingFails) {
+    test::ToolsOnPath tools;
+    tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\nexit 0\n");
+    addRecording(QStringLiteral("a.lmr"), 1);
+    expectOneRunThen(runJob(), JobState::failed(QStringLiteral("Exception: No files")));
+}
+
+TEST_F(CardCopyJob, ACardPulledMidCopyLosesNothing) {
+    // The real rsync, slowed down so the card can be pulled while it works.
+    test::ToolsOnPath tools;
+    tools.addScript(QStringLiteral("rsync"),
+                    "#!/bin/sh\nexec /usr/bin/rsync --bwlimit=1024 \"$@\"\n");
+    const QStringList names{"a.lmr", "b.lmr", "c.lmr", "d.lmr"};
+    QMap<QString, QByteArray> contents;
+    for (int i = 0; i < names.size(); ++i) {
+        addRecording(names[i], i);
+        writeFile(mount + u'/' + names[i],
+                  readFile(mount + u'/' + names[i]) + QByteArray(512 * 1024, char('a' + i)));
+        contents[names[i]] = readFile(mount + u'/' + names[i]);
+    }
+
+    job = std::make_unique<CardFileCopierJobCubit>(card);
+    job->run();
+    const QString root = AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/");
+    // Pulled once the first recording has fully arrived.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString &dir : stagingDirs())
+                if (QFile::exists(root + dir + QStringLiteral("/a.lmr")))
+                    return true;
+            return false;
+        },
+        10000));
+    // rsync keeps reading the recording it has open; the ones it has not reached yet become
+    // unreachable, as on a card that is pulled out. (Renaming the whole folder would not do:
+    // rsync works from inside it and would carry on.)
+    const QString pulled = media.path() + QStringLiteral("/pulled");
+    test::makeDir(pulled);
+    for (const QString &name : {QStringLiteral("c.lmr"), QStringLiteral("d.lmr")})
+        ASSERT_TRUE(QDir().rename(mount + u'/' + name, pulled + u'/' + name));
+    EXPECT_EQ(QCoro::waitFor(waitForEnd(job.get())).toString().toStdString(),
+              "JobState.failed(error: Something went wrong.)");
+
+    const QString staging = root + stagingDirs().first();
+    int stillOnCard = 0;
+    for (const QString &name : names) {
+        const bool staged = readFile(staging + u'/' + name) == contents[name];
+        const bool kept = readFile(pulled + u'/' + name) == contents[name] ||
+                          readFile(mount + u'/' + name) == contents[name];
+        EXPECT_TRUE(staged || kept) << name.toStdString();
+        stillOnCard += kept && !staged ? 1 : 0;
+    }
+    EXPECT_TRUE(QFile::exists(staging + QStringLiteral("/a.lmr")));
+    EXPECT_GE(stillOnCard, 1);
+    // No partial file is left behind as if it were a recording.
+    for (const QString &name : entriesOf(staging))
+        EXPECT_EQ(readFile(staging + u'/' + name), contents.value(name)) << name.toStdString();
+}
+
+TEST(CardCopyJobs, CopyCardFilesListsAJobAlreadyAtWork) {
+    ServiceRegistry::instance().reset();
+    JobsCubit jobs;
+    std::optional<JobState> whenListed;
+    QObject::connect(&jobs, &StateHolderBase::changed, &jobs,
+                     [&] { whenListed = jobs.state().last()->state(); });
+    QTemporaryDir media;
+    CardFileCopierJobCubit *job = jobs.copyCardFiles(SdCardInfo{
+        QStringLiteral("U"), QStringLiteral("1.0 GB"), QStringLiteral("C"), media.path(), 0});
+    EXPECT_EQ(job->cardInfo().volumeUuid, QStringLiteral("U"));
+    EXPECT_EQ(jobs.state(), JobList{job});
+    EXPECT_EQ(whenListed, JobState::running(0));
+    // No recordings and no context: rsync refuses the pattern, nobody is told.
+    EXPECT_EQ(QCoro::waitFor(waitForEnd(job)), JobState::failed());
+}
+
+} // namespace
+} // namespace qorvin
