@@ -124,11 +124,11 @@ QPushButton[asyncStyle="primary"] { background: %PRIMARY%; color: %SECONDARY%; b
 QPushButton[asyncStyle="normal"] { background: %SECONDARY%; color: %PRIMARY%; border: none;
     border-radius: 6px; padding: 20px; font-size: 14px; font-weight: 500; }
 QPushButton[asyncStyle="small"] { background: %SECONDARY%; color: %PRIMARY%; border: none;
-    border-radius: 20px; padding: 10px 12px; font-size: 14px; font-weight: 500; }
+    border-radius: 18px; padding: 10px 12px; font-size: 14px; font-weight: 500; }
 QPushButton[asyncStyle]:disabled { background: %DISABLED_FILL%; color: %DISABLED_TEXT%; }
 
 QPushButton#TextButton { background: transparent; color: %PRIMARY%; border: none;
-    border-radius: 20px; padding: 10px 12px; font-size: 14px; font-weight: 500;
+    border-radius: 18px; padding: 10px 12px; font-size: 14px; font-weight: 500;
     text-align: left; }
 QPushButton#TextButton:hover { background: %HOVER%; }
 
@@ -136,12 +136,14 @@ QComboBox { background: transparent; color: %PRIMARY%; border: none; font-size: 
             padding: 4px 8px; min-width: 120px; }
 QComboBox:disabled { color: %DISABLED_TEXT%; }
 QComboBox::drop-down { border: none; width: 24px; }
+QComboBox::down-arrow { image: url(:/assets/icons/arrow_drop_down.png); width: 24px; height: 24px; }
+QComboBox::down-arrow:disabled { image: url(:/assets/icons/arrow_drop_down_disabled.png); }
 QComboBox QAbstractItemView { background: white; color: %PRIMARY%; border: 1px solid %OUTLINE%;
     selection-background-color: %SECONDARY%; selection-color: %PRIMARY%; outline: none; }
 
 QWidget#SideNavigationPanel QLabel { color: white; }
 QPushButton#SideNavigationButton { background: transparent; color: white; border: none;
-    border-radius: 20px; padding: 10px 16px; font-size: 14px; font-weight: 500; }
+    border-radius: 18px; padding: 10px 16px; font-size: 14px; font-weight: 500; }
 QPushButton#SideNavigationButton:hover { background: %SELECTION%; }
 QWidget#NavigationIndicator { border-radius: 16px; background: transparent; }
 QWidget#NavigationIndicator[selected="true"] { background: %SELECTION%; }

@@ -29,8 +29,6 @@ QCoro::Task<> start(qorvin::shell::MainWindow &window, bool reportStartup) {
 } // namespace
 
 int main(int argc, char **argv) {
-    // The embedded web view is loaded later, on demand; it needs shared contexts from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
     qorvin::AppLogger::installSinks({qorvin::AppPaths::logFile()});

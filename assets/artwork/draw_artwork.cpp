@@ -172,6 +172,16 @@ void fileGlyph(QPainter &p, qreal u) {
     p.drawPath(wave(QRectF(8 * u, 11 * u, 9 * u, 6 * u), 2));
 }
 
+// The drop-down arrow of selectors, in a given colour.
+QImage dropArrow(const QColor &color) {
+    return smallIcon(24, [color](QPainter &p, qreal u) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPolygon(
+            QPolygonF{QPointF(7 * u, 10 * u), QPointF(17 * u, 10 * u), QPointF(12 * u, 15 * u)});
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -193,5 +203,8 @@ int main(int argc, char **argv) {
     save(smallIcon(48, fileGlyph), dir + QStringLiteral("/icons/file24@2x.png"));
     // The tray icon: the device glyph, for a 27-point status item on a double-density screen.
     save(smallIcon(54, deviceGlyph), dir + QStringLiteral("/icons/BarIcon.png"));
+    save(dropArrow(kPrimary), dir + QStringLiteral("/icons/arrow_drop_down.png"));
+    save(dropArrow(QColor(0x29, 0x29, 0x29, 0x61)),
+         dir + QStringLiteral("/icons/arrow_drop_down_disabled.png"));
     return 0;
 }
