@@ -144,7 +144,12 @@ void TooltipPopup::open() {
 }
 
 void TooltipPopup::close() {
-    delete overlay_.data();
+    // Closing usually happens inside a tap on the overlay, so it goes away after that event.
+    if (overlay_) {
+        overlay_->hide();
+        overlay_->deleteLater();
+    }
+    overlay_ = nullptr;
     panel_ = nullptr;
 }
 
