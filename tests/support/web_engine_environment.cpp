@@ -1,0 +1,15 @@
+// Tests run as root and without a GPU: Qt WebEngine needs its sandbox off and software
+// drawing. Set before main, so it holds whichever test first shows a document page.
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace {
+
+const bool webEngineEnvironment = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    return true;
+}();
+
+} // namespace
