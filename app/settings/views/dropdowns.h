@@ -38,8 +38,7 @@ public:
 
     void setValue(bool value);
     bool value() const;
-
-protected:
+    // Does nothing while disabled.
     void showPopup() override;
 
 private:
