@@ -64,6 +64,10 @@ ConfirmationDialog::ConfirmationDialog(QString title, QWidget *content, QString 
     buttons->addWidget(cancel_);
     column->addLayout(buttons);
 
+    // The panel is as tall as its wrapped content needs at its fixed width.
+    if (column->hasHeightForWidth())
+        panel_->setFixedHeight(column->heightForWidth(kPanelWidth));
+
     auto *outer = new QVBoxLayout(this);
     outer->addStretch(1);
     outer->addWidget(panel_, 0, Qt::AlignHCenter);

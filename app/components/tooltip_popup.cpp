@@ -119,6 +119,8 @@ void TooltipPopup::open() {
     closeButton->setObjectName(QStringLiteral("TooltipClose"));
     closeButton->setIcon(material_icons::icon(QStringLiteral("close"), theme::onPrimary, 18));
     closeButton->setAutoRaise(true);
+    closeButton->setIconSize(QSize(18, 18));
+    closeButton->setFixedSize(24, 24);
     closeButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     connect(closeButton, &QToolButton::clicked, controller_, &TooltipController::hide);
 
@@ -126,7 +128,8 @@ void TooltipPopup::open() {
     panel_->adjustSize();
     const QSize size = panel_->sizeHint().boundedTo(QSize(kMaxPanelWidth, 1000));
     panel_->resize(size);
-    closeButton->move(size.width() - 10 - closeButton->sizeHint().width(), 10);
+    closeButton->move(size.width() - 10 - closeButton->width(), 10);
+    closeButton->raise();
 
     // Above the anchor when there is room, overlapping it by 10 pixels; below otherwise.
     const QPoint anchor = mapTo(host, QPoint(0, 0));
