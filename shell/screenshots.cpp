@@ -119,11 +119,21 @@ struct Shot {
     QString location;
 };
 
-QCoro::Task<int> run(QString outDir, QString envPath) {
-    QDir().mkpath(outDir);
+// What the run works on; plain globals, so no coroutine takes them as parameters.
+QString gOutDir;
+QString gEnvPath;
+
+// Kept out of the coroutine: GCC 12 releases a temporary QDir built inside a coroutine body
+// twice, over-releasing the path it was made from.
+QString outPrefix(const QString &language) {
+    QDir().mkpath(gOutDir);
+    return QDir(gOutDir).filePath(language + u'-');
+}
+
+QCoro::Task<int> run() {
     Router::setAnimationsEnabled(false);
     shell::MainWindow window;
-    const StartupOutcome outcome = co_await qorvin::main(window, envPath);
+    const StartupOutcome outcome = co_await qorvin::main(window, gEnvPath);
     if (!outcome.succeeded) {
         QTextStream(stderr) << outcome.error << Qt::endl;
         co_return 1;
@@ -148,7 +158,7 @@ QCoro::Task<int> run(QString outDir, QString envPath) {
          {QStringLiteral("en_AU"), QStringLiteral("de_CH"), QStringLiteral("fr_CH")}) {
         co_await root->settings().setLocale(QLocale(language));
         co_await pause(50);
-        const QString prefix = QDir(outDir).filePath(language + u'-');
+        const QString prefix = outPrefix(language);
         for (const Shot &shot : shots) {
             root->router().go(shot.location);
             co_await pause(200);
@@ -208,6 +218,11 @@ QCoro::Task<int> run(QString outDir, QString envPath) {
 
 } // namespace
 
+static QCoro::Task<> runAndExit() {
+    const int code = co_await run();
+    QCoreApplication::exit(code);
+}
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
@@ -215,13 +230,8 @@ int main(int argc, char **argv) {
         QTextStream(stderr) << "usage: qorvin_screenshots OUTDIR [ENV_FILE]" << Qt::endl;
         return 2;
     }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    const QString envPath = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    QTimer::singleShot(0, &app, [outDir, envPath] {
-        [](QString dir, QString env) -> QCoro::Task<> {
-            const int code = co_await run(dir, env);
-            QCoreApplication::exit(code);
-        }(outDir, envPath);
-    });
+    gOutDir = QString::fromLocal8Bit(argv[1]);
+    gEnvPath = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QTimer::singleShot(0, &app, [] { runAndExit(); });
     return app.exec();
 }

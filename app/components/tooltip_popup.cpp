@@ -106,10 +106,8 @@ void TooltipPopup::open() {
     column->setSpacing(4);
     auto *title = new QLabel(title_, panel_);
     title->setFont(theme::font(theme::TextStyle::bodyLarge));
-    title->setWordWrap(true);
     auto *message = new QLabel(message_, panel_);
     message->setFont(theme::font(theme::TextStyle::bodySmall));
-    message->setWordWrap(true);
     // Taps on the texts reach the panel, which closes the pop-up.
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     message->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -124,10 +122,14 @@ void TooltipPopup::open() {
     closeButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     connect(closeButton, &QToolButton::clicked, controller_, &TooltipController::hide);
 
-    panel_->setMaximumWidth(kMaxPanelWidth);
-    panel_->adjustSize();
-    const QSize size = panel_->sizeHint().boundedTo(QSize(kMaxPanelWidth, 1000));
-    panel_->resize(size);
+    // As wide as the texts on one line, wrapping only beyond the widest panel.
+    const QMargins margins = column->contentsMargins();
+    const int textWidth = std::max(title->sizeHint().width(), message->sizeHint().width());
+    const int width = std::min(kMaxPanelWidth, textWidth + margins.left() + margins.right());
+    title->setWordWrap(true);
+    message->setWordWrap(true);
+    const QSize size(width, column->heightForWidth(width));
+    panel_->setFixedSize(size);
     closeButton->move(size.width() - 10 - closeButton->width(), 10);
     closeButton->raise();
 

@@ -1,6 +1,5 @@
 #include "webview_plugin/web_engine_view_factory.h"
 
-#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -21,7 +20,9 @@ void ensureShareContext() {
         return;
     // Set even when no GL is available (offscreen): the engine expects the context object and
     // falls back to software drawing when it is not valid, as it does with Qt's own set-up.
-    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    // Never deleted: Qt's registry keeps it to the end of the process, and it must outlive the
+    // platform integration that the application object tears down before its children.
+    auto *context = new QOpenGLContext;
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);

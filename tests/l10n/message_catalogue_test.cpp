@@ -16,17 +16,20 @@
 namespace qorvin {
 namespace {
 
+template <typename T>
+QCoro::Task<> capture(QCoro::Task<T> &task, std::optional<T> &out, std::exception_ptr &error) {
+    try {
+        out = co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+}
+
 // Runs a task that completes without waiting on the event loop (loading a locale reads files).
 template <typename T> T runNow(QCoro::Task<T> task) {
     std::optional<T> result;
     std::exception_ptr failure;
-    [](QCoro::Task<T> t, std::optional<T> &out, std::exception_ptr &error) -> QCoro::Task<> {
-        try {
-            out = co_await std::move(t);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }(std::move(task), result, failure);
+    capture(task, result, failure);
     if (failure)
         std::rethrow_exception(failure);
     if (!result)
