@@ -29,6 +29,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 using namespace qorvin;
@@ -220,7 +223,11 @@ QCoro::Task<int> run() {
 
 static QCoro::Task<> runAndExit() {
     const int code = co_await run();
-    QCoreApplication::exit(code);
+    // Every picture is written. Tearing down dozens of offscreen web views in Qt WebEngine 6.4
+    // corrupts the heap here, so the tool ends without the teardown.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 int main(int argc, char **argv) {

@@ -54,6 +54,7 @@ TEST(AsyncButton, ADoubleClickRunsAOneSecondActionOnce) {
     // Usable again once the action is over.
     QTest::mouseClick(shown.button, Qt::LeftButton);
     EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.button->isBusy(); }, 3000));
 }
 
 TEST(AsyncButton, WithoutAnActionItIsDisabledAndNeverBusy) {

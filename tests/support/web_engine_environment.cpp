@@ -13,3 +13,11 @@ const bool webEngineEnvironment = [] {
 }();
 
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside Qt WebEngine frees some objects through a base type of another size, which
+// AddressSanitizer reports as a new/delete size mismatch in that library; not our code.
+extern "C" const char *__asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
