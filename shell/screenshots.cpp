@@ -223,8 +223,9 @@ QCoro::Task<int> run() {
 
 static QCoro::Task<> runAndExit() {
     const int code = co_await run();
-    // Every picture is written. Tearing down dozens of offscreen web views in Qt WebEngine 6.4
-    // corrupts the heap here, so the tool ends without the teardown.
+    // Every picture is written. After some thirty offscreen web views the process teardown
+    // has met heap corruption (AddressSanitizer is clean up to this point), so the tool ends
+    // without it.
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
