@@ -27,11 +27,14 @@ Qorvin::Qorvin(PreferenceStore &store, const QString &initialLocation, QWidget *
         theme::apply(*app);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The language is in force before the first page is built.
-    applyLocale();
+    // The stored language is in force before the first page is built, so even the first frame
+    // is in the user's language; the settings store confirms it once it has loaded.
+    applyLocale(store.getString(settings_keys::selectedLanguageCode)
+                    .value_or(settings_->state().languageCode));
     layout->addWidget(&router());
     messenger_ = new SnackBarMessenger(this);
-    connect(settings_.get(), &StateHolderBase::changed, this, [this] { applyLocale(); });
+    connect(settings_.get(), &StateHolderBase::changed, this,
+            [this] { applyLocale(settings_->state().languageCode); });
 }
 
 Qorvin::~Qorvin() = default;
@@ -58,8 +61,8 @@ AppLocale Qorvin::resolveLocale(const QString &languageCode) {
     return supported.first();
 }
 
-QCoro::Task<> Qorvin::applyLocale() {
-    const AppLocale wanted = resolveLocale(settings_->state().languageCode);
+QCoro::Task<> Qorvin::applyLocale(QString languageCode) {
+    const AppLocale wanted = resolveLocale(languageCode);
     if (wanted == applied_)
         co_return;
     const int generation = ++generation_;

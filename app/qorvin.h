@@ -47,7 +47,7 @@ Q_SIGNALS:
     void localeApplied(const QString &localeName);
 
 private:
-    QCoro::Task<> applyLocale();
+    QCoro::Task<> applyLocale(QString languageCode);
     void installToolkitTranslations(const AppLocale &locale);
 
     std::unique_ptr<SettingsCubit> settings_;

@@ -140,6 +140,8 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
     EXPECT_EQ(S().tagline(), QStringLiteral("Qorvin: Hören Sie auf Ihren Bauch"));
 
     root.reset();
+    // The first frame after a restart is already German.
+    EXPECT_EQ(Qorvin(store).locale().name(), QStringLiteral("de_CH"));
     auto restarted = start();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return restarted->locale().name() == QStringLiteral("de_CH"); }, 2000));
