@@ -1,42 +1,95 @@
 #include "qorvin.h"
 
-#include <QLabel>
-#include <QTimer>
+#include "app_logger.h"
+#include "components/language_change.h"
+#include "components/snack_bar.h"
+#include "l10n/app_localizations_delegate.h"
+#include "route_pages.h"
+#include "router.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace qorvin {
 
-namespace {
-constexpr int kMessageMilliseconds = 4000;
-}
-
-Qorvin::Qorvin(PreferenceStore &store, QWidget *parent)
+Qorvin::Qorvin(PreferenceStore &store, const QString &initialLocation, QWidget *parent)
     : QWidget(parent)
     , settings_(std::make_unique<SettingsCubit>(store))
-    , layout_(new QVBoxLayout(this))
-    , messageBar_(new QLabel(this)) {
+    , initialLocation_(initialLocation) {
     setObjectName(QStringLiteral("Qorvin"));
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->addStretch(1);
-    messageBar_->setObjectName(QStringLiteral("messageBar"));
-    messageBar_->setWordWrap(true);
-    messageBar_->hide();
-    layout_->addWidget(messageBar_);
+    setWindowTitle(QStringLiteral("Qorvin"));
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        theme::apply(*app);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The stored language is in force before the first page is built, so even the first frame
+    // is in the user's language; the settings store confirms it once it has loaded.
+    applyLocale(store.getString(settings_keys::selectedLanguageCode)
+                    .value_or(settings_->state().languageCode));
+    layout->addWidget(&router());
+    messenger_ = new SnackBarMessenger(this);
+    connect(settings_.get(), &StateHolderBase::changed, this,
+            [this] { applyLocale(settings_->state().languageCode); });
 }
 
 Qorvin::~Qorvin() = default;
 
+Router &Qorvin::router() {
+    if (!router_)
+        router_ = new Router(routePages(*settings_), initialLocation_, this);
+    return *router_;
+}
+
 void Qorvin::showMessage(const QString &text, bool isError) {
-    messageBar_->setText(text);
-    messageBar_->setProperty("isError", isError);
-    messageBar_->setStyleSheet(isError
-                                   ? QStringLiteral("background:#ba1a1a;color:white;padding:12px")
-                                   : QStringLiteral("background:#1f5fa8;color:white;padding:12px"));
-    messageBar_->show();
-    QTimer::singleShot(kMessageMilliseconds, messageBar_, [bar = messageBar_, text] {
-        if (bar->text() == text)
-            bar->hide();
-    });
+    messenger_->showMessage(text, isError);
+}
+
+AppLocale Qorvin::resolveLocale(const QString &languageCode) {
+    const AppLocale wanted = AppLocale::fromLanguageCode(languageCode);
+    const QList<AppLocale> supported = AppLocalizationsDelegate::supportedLocales();
+    if (AppLocalizationsDelegate::isSupported(wanted))
+        return wanted;
+    for (const AppLocale &locale : supported) {
+        if (locale.languageCode == wanted.languageCode.toLower())
+            return locale;
+    }
+    return supported.first();
+}
+
+QCoro::Task<> Qorvin::applyLocale(QString languageCode) {
+    const AppLocale wanted = resolveLocale(languageCode);
+    if (wanted == applied_)
+        co_return;
+    const int generation = ++generation_;
+    QPointer<Qorvin> self(this);
+    try {
+        co_await AppLocalizationsDelegate::load(wanted);
+    } catch (const std::exception &error) {
+        AppLogger::instance().e(QStringLiteral("Cannot load the language ") + wanted.name(),
+                                QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (!self || generation != generation_)
+        co_return;
+    applied_ = wanted;
+    installToolkitTranslations(wanted);
+    announceLanguageChange();
+    Q_EMIT localeApplied(wanted.name());
+}
+
+void Qorvin::installToolkitTranslations(const AppLocale &locale) {
+    // The texts of the toolkit's own controls (file chooser, standard buttons).
+    if (toolkitTranslator_)
+        QCoreApplication::removeTranslator(toolkitTranslator_.get());
+    toolkitTranslator_ = std::make_unique<QTranslator>();
+    if (toolkitTranslator_->load(locale.toQLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkitTranslator_.get());
 }
 
 } // namespace qorvin

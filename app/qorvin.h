@@ -1,35 +1,63 @@
 #pragma once
 
 #include "core/navigator_key.h"
+#include "l10n/app_locale.h"
 #include "settings/settings_cubit.h"
 
+#include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
-class QVBoxLayout;
+class QTranslator;
 
 namespace qorvin {
 
-// The root screen. It owns the settings store and is what the root navigator key points at,
-// so jobs can reach the settings and the message bar.
+class Router;
+class SnackBarMessenger;
+
+// The root screen. It owns the settings store and the router, applies the theme and the
+// interface language, and is what the root navigator key points at, so jobs can reach the
+// settings and the snack-bar messenger.
 class Qorvin : public QWidget, public RootContext {
     Q_OBJECT
 public:
-    explicit Qorvin(PreferenceStore &store, QWidget *parent = nullptr);
+    // Sign-in comes with its own feature; until then the app opens on the home page.
+    static inline const QString kStartLocation = QStringLiteral("/auth/home");
+
+    explicit Qorvin(PreferenceStore &store, const QString &initialLocation = kStartLocation,
+                    QWidget *parent = nullptr);
     ~Qorvin() override;
 
     SettingsCubit &settings() override { return *settings_; }
     void showMessage(const QString &text, bool isError) override;
 
-    // The label showing the last message; for tests.
-    QLabel *messageBar() const { return messageBar_; }
+    Router &router();
+    SnackBarMessenger *messenger() const { return messenger_; }
+    // The interface locale in force.
+    AppLocale locale() const { return applied_; }
+
+    // The interface locale for a settings language code: the code's own locale when it is
+    // supported, else the first supported locale of the same language, else English.
+    static AppLocale resolveLocale(const QString &languageCode);
+
+Q_SIGNALS:
+    // Every text has been switched to `localeName`.
+    void localeApplied(const QString &localeName);
 
 private:
+    QCoro::Task<> applyLocale(QString languageCode);
+    void installToolkitTranslations(const AppLocale &locale);
+
     std::unique_ptr<SettingsCubit> settings_;
-    QVBoxLayout *layout_ = nullptr;
-    QLabel *messageBar_ = nullptr;
+    // FirmwareCubit and the DeviceBlocListener join here with the device features.
+    Router *router_ = nullptr;
+    QString initialLocation_;
+    SnackBarMessenger *messenger_ = nullptr;
+    AppLocale applied_;
+    int generation_ = 0;
+    std::unique_ptr<QTranslator> toolkitTranslator_;
 };
 
 } // namespace qorvin

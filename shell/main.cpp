@@ -2,6 +2,7 @@
 #include "app_logger.h"
 #include "core/app_paths.h"
 #include "main_window.h"
+#include "startup_metrics.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -11,10 +12,12 @@
 
 namespace {
 
-QCoro::Task<> start(qorvin::shell::MainWindow &window) {
+QCoro::Task<> start(qorvin::shell::MainWindow &window, bool reportStartup) {
     const qorvin::StartupOutcome outcome = co_await qorvin::main(window);
-    if (outcome.succeeded)
+    if (outcome.succeeded) {
+        new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup, &window);
         co_return;
+    }
     const QString text = QStringLiteral("Qorvin Researcher cannot start.\n\n") + outcome.error;
     QTextStream(stderr) << text << Qt::endl;
     // Without a display there is nobody to click the dialog away.
@@ -29,9 +32,11 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
     qorvin::AppLogger::installSinks({qorvin::AppPaths::logFile()});
+    // --report-startup prints the start-up time and idle memory, then ends the app.
+    const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));
 
     qorvin::shell::MainWindow window;
     // Started from the event loop so that a failing start-up can end it.
-    QTimer::singleShot(0, &window, [&window] { start(window); });
+    QTimer::singleShot(0, &window, [&window, reportStartup] { start(window, reportStartup); });
     return app.exec();
 }

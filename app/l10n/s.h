@@ -1,14 +1,36 @@
 #pragma once
 
+#include "l10n/app_locale.h"
+
+#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
+class QObject;
+
 namespace qorvin {
+
+// Loading a locale failed (its string table is missing or is not a JSON object); the locale
+// in force before stays.
+class LocaleLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Every user-visible text, one accessor per message key. Each accessor carries the English
 // text so that a missing catalogue or key still shows something sensible.
 class S {
 public:
+    // Registers the locale's catalogue, reads its string table and makes it the locale every
+    // lookup uses. Fails with a LocaleLoadError, leaving the current locale, when the table
+    // cannot be read or decoded.
+    static QCoro::Task<S> load(AppLocale locale);
+    // The catalogue object for a screen. It carries no data: every lookup goes through the
+    // current locale, so any instance will do.
+    static S of(const QObject *context = nullptr);
+
     // Settings and analysis
     [[nodiscard]] QString analysisBinaryPath() const;
     [[nodiscard]] QString analysisLocalProcessing() const;

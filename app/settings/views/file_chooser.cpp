@@ -1,0 +1,30 @@
+#include "settings/views/file_chooser.h"
+
+#include <QCoroSignal>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace qorvin {
+
+QCoro::Task<std::optional<QStringList>> chooseFile(QWidget *parent, QString title,
+                                                   QStringList extensions) {
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(parent, title, QString(), QStringLiteral("(%1)").arg(patterns.join(u' ')));
+    dialog->setObjectName(QStringLiteral("FileChooser"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    std::optional<QStringList> chosen;
+    if (dialog) {
+        if (result == QDialog::Accepted)
+            chosen = dialog->selectedFiles();
+        dialog->deleteLater();
+    }
+    co_return chosen;
+}
+
+} // namespace qorvin

@@ -1,0 +1,43 @@
+#include "webview_plugin/web_engine_view_factory.h"
+
+#include <QOpenGLContext>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+// Qt's process-wide share context, exported by Qt GUI but declared only in its private headers.
+QOpenGLContext *qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace qorvin {
+
+namespace {
+
+// The web engine shares textures with the window through the process-wide GL context. The app
+// does not create that context at start (it would load the GL driver for every start), so it is
+// made here, when the first document page appears and before any web view exists.
+void ensureShareContext() {
+    if (qt_gl_global_share_context())
+        return;
+    // Set even when no GL is available (offscreen): the engine expects the context object and
+    // falls back to software drawing when it is not valid, as it does with Qt's own set-up.
+    // Never deleted: Qt's registry keeps it to the end of the process, and it must outlive the
+    // platform integration that the application object tears down before its children.
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+} // namespace
+
+QWidget *WebEngineViewFactory::createWebView(QWidget *parent) {
+    ensureShareContext();
+    auto *view = new QWebEngineView(parent);
+    QWebEngineSettings *settings = view->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+    return view;
+}
+
+} // namespace qorvin

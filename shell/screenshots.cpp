@@ -1,0 +1,245 @@
+// Renders every page of the application frame offscreen, in each interface language, into
+// PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
+#include "l10n/s.h"
+#include "components/async_button.h"
+#include "components/card_component.h"
+#include "components/confirmation_dialog.h"
+#include "components/list_text.h"
+#include "components/row_widget.h"
+#include "components/tooltip_popup.h"
+#include "core/app_paths.h"
+#include "core/navigator_key.h"
+#include "core/preference_store.h"
+#include "core/service_registry.h"
+#include "main.h"
+#include "main_window.h"
+#include "material_icons.h"
+#include "qorvin.h"
+#include "router.h"
+#include "settings/views/web_page_viewer.h"
+#include "theme.h"
+
+#include <QApplication>
+#include <QCoroTimer>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace qorvin;
+
+QCoro::Task<> pause(int milliseconds) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(milliseconds);
+    co_await timer;
+}
+
+void save(QWidget &widget, const QString &path) {
+    if (!widget.grab().save(path))
+        QTextStream(stderr) << "cannot write " << path << Qt::endl;
+    else
+        QTextStream(stdout) << path << Qt::endl;
+}
+
+QCoro::Task<> waitForDocuments(QWidget *page) {
+    for (int i = 0; i < 100; ++i) {
+        const auto viewers = page->findChildren<WebPageViewer *>();
+        const bool loading = std::any_of(viewers.begin(), viewers.end(),
+                                         [](const WebPageViewer *v) { return v->isLoading(); });
+        if (!loading)
+            break;
+        co_await pause(100);
+    }
+    // Give the web view a moment to paint what it loaded.
+    co_await pause(500);
+}
+
+// The shared components on one sheet, with a busy button and an open error pop-up.
+QWidget *componentsSheet(TooltipController *controller) {
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("AppScaffold"));
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->resize(900, 700);
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    auto *buttons = new QHBoxLayout();
+    const AsyncButton::Action idle = []() -> QCoro::Task<> { co_return; };
+    buttons->addWidget(new AsyncButton({S().historyDeleteConfirmYes(), QStringLiteral("delete"),
+                                        AsyncButtonStyle::primary, true, idle}));
+    buttons->addWidget(new AsyncButton({S().historyDeleteCancel(), QStringLiteral("close"),
+                                        AsyncButtonStyle::normal, true, idle}));
+    buttons->addWidget(new AsyncButton({S().browse(), {}, AsyncButtonStyle::small, true, idle}));
+    auto *busy =
+        new AsyncButton({S().deviceRefresh(), QStringLiteral("refresh"), AsyncButtonStyle::primary,
+                         true, []() -> QCoro::Task<> { co_await pause(60000); }});
+    buttons->addWidget(busy);
+    buttons->addWidget(new AsyncButton({S().sdCardCopy(), {}, AsyncButtonStyle::normal, true, {}}));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    auto *cardContent = new QWidget;
+    auto *cardColumn = new QVBoxLayout(cardContent);
+    cardColumn->addWidget(
+        new ListText(QStringLiteral("Export 2026-12-01"), ProcessingState::error));
+    cardColumn->addWidget(
+        new ListText(QStringLiteral("Export 2026-12-02"), ProcessingState::allDone));
+    auto *icon = new QLabel;
+    icon->setPixmap(material_icons::tinted(QPixmap(QStringLiteral(":/assets/icons/file24.png")),
+                                           theme::primary));
+    auto *trailing = new QLabel(S().extractorProcessFile(QStringLiteral("1.25")));
+    cardColumn->addWidget(
+        new RowWidget(icon, new QLabel(QStringLiteral("recording_01.lmr")), trailing));
+    auto *progress = new QProgressBar;
+    progress->setValue(40);
+    cardColumn->addWidget(progress);
+    auto *anchorRow = new QHBoxLayout();
+    anchorRow->addStretch(1);
+    anchorRow->addWidget(new TooltipPopup(
+        S().historyFileErrorLog(), QStringLiteral("rsync: write failed (No space left on device)"),
+        controller));
+    anchorRow->addStretch(1);
+    cardColumn->addSpacing(120);
+    cardColumn->addLayout(anchorRow);
+    column->addWidget(new CardComponent(cardContent));
+    column->addStretch(1);
+    sheet->show();
+    QTimer::singleShot(0, busy, [busy] { busy->press(); });
+    return sheet;
+}
+
+struct Shot {
+    QString name;
+    QString location;
+};
+
+// What the run works on; plain globals, so no coroutine takes them as parameters.
+QString gOutDir;
+QString gEnvPath;
+
+// Kept out of the coroutine: GCC 12 releases a temporary QDir built inside a coroutine body
+// twice, over-releasing the path it was made from.
+QString outPrefix(const QString &language) {
+    QDir().mkpath(gOutDir);
+    return QDir(gOutDir).filePath(language + u'-');
+}
+
+QCoro::Task<int> run() {
+    Router::setAnimationsEnabled(false);
+    shell::MainWindow window;
+    const StartupOutcome outcome = co_await qorvin::main(window, gEnvPath);
+    if (!outcome.succeeded) {
+        QTextStream(stderr) << outcome.error << Qt::endl;
+        co_return 1;
+    }
+    auto *root = qobject_cast<Qorvin *>(window.centralWidget());
+    co_await root->settings().waitUntilLoaded();
+    co_await root->settings().setLocalAnalysisEnabled(true);
+
+    const QList<Shot> shots{
+        {QStringLiteral("home"), QStringLiteral("/auth/home")},
+        {QStringLiteral("settings"), QStringLiteral("/auth/settings")},
+        {QStringLiteral("help"), QStringLiteral("/auth/help")},
+        {QStringLiteral("settings-privacy"), QStringLiteral("/auth/settings/privacyPolicy")},
+        {QStringLiteral("settings-terms"), QStringLiteral("/auth/settings/termsAndConditions")},
+        {QStringLiteral("public-privacy"), QStringLiteral("/privacy")},
+        {QStringLiteral("public-terms"), QStringLiteral("/terms-conditions")},
+        {QStringLiteral("device"), QStringLiteral("/auth/device")},
+        {QStringLiteral("file-management"), QStringLiteral("/auth/extractorHistory")},
+        {QStringLiteral("not-found"), QStringLiteral("/auth/nowhere")},
+    };
+    for (const QString &language :
+         {QStringLiteral("en_AU"), QStringLiteral("de_CH"), QStringLiteral("fr_CH")}) {
+        co_await root->settings().setLocale(QLocale(language));
+        co_await pause(50);
+        const QString prefix = outPrefix(language);
+        for (const Shot &shot : shots) {
+            root->router().go(shot.location);
+            co_await pause(200);
+            co_await waitForDocuments(root->router().currentPage());
+            save(window, prefix + shot.name + QStringLiteral(".png"));
+        }
+        // Settings with a chosen analysis tool, and with a long path cut in the middle.
+        root->router().go(QStringLiteral("/auth/settings"));
+        co_await root->settings().setAnalysisBinaryPath(
+            QStringLiteral("/Users/researcher/Library/Application Support/Qorvin/tools/"
+                           "analysis/very/long/folder/names/lmr_file_extractor_v020.bin"));
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("settings-binary.png"));
+        co_await root->settings().setLocalAnalysisEnabled(false);
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("settings-local-off.png"));
+        co_await root->settings().setLocalAnalysisEnabled(true);
+
+        // Messages at the bottom of the window.
+        root->router().go(QStringLiteral("/auth/home"));
+        NavigatorKey &key = ServiceRegistry::instance().get<NavigatorKey>();
+        key.currentContext()->showMessage(S().fileCopyingNotEnoughSpaceError(), true);
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("snackbar-error.png"));
+        co_await pause(4200);
+        key.currentContext()->showMessage(S().fileCopyingDone(), false);
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("snackbar.png"));
+        co_await pause(4200);
+
+        // A confirmation dialog over the home page.
+        auto *content = new QLabel(S().deviceManageResetSubtitle());
+        content->setWordWrap(true);
+        ConfirmationDialog dialog(S().deviceManageResetTitle(), content,
+                                  S().deviceManageResetConfirm(), S().deviceManageResetCancel(),
+                                  &window);
+        dialog.QDialog::show();
+        co_await pause(300);
+        QPixmap combined = window.grab();
+        {
+            QPainter painter(&combined);
+            painter.drawPixmap(0, 0, dialog.grab());
+        }
+        combined.save(prefix + QStringLiteral("dialog.png"));
+        dialog.hide();
+
+        TooltipController controller;
+        QWidget *sheet = componentsSheet(&controller);
+        co_await pause(200);
+        controller.show();
+        co_await pause(300);
+        save(*sheet, prefix + QStringLiteral("components.png"));
+        delete sheet;
+    }
+    co_return 0;
+}
+
+} // namespace
+
+static QCoro::Task<> runAndExit() {
+    const int code = co_await run();
+    // Every picture is written. After some thirty offscreen web views the process teardown
+    // has met heap corruption (AddressSanitizer is clean up to this point), so the tool ends
+    // without it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    qorvin::AppPaths::configureApplicationIdentity();
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: qorvin_screenshots OUTDIR [ENV_FILE]" << Qt::endl;
+        return 2;
+    }
+    gOutDir = QString::fromLocal8Bit(argv[1]);
+    gEnvPath = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QTimer::singleShot(0, &app, [] { runAndExit(); });
+    return app.exec();
+}

@@ -1,0 +1,144 @@
+#include "components/async_button.h"
+#include "components/circular_progress_indicator.h"
+#include "components/elided_label.h"
+#include "core/preference_store.h"
+#include "settings/settings_cubit.h"
+#include "settings/views/analysis_settings_widget.h"
+#include "settings/views/document_pages.h"
+#include "settings/views/dropdowns.h"
+#include "settings/views/web_page_viewer.h"
+#include "support/test_support.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qorvin {
+namespace {
+
+class AnalysisSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settings.isLoaded(); }, 2000));
+        widget = std::make_unique<AnalysisSettingsWidget>(settings);
+        widget->resize(500, 400);
+        widget->show();
+    }
+
+    // The file chooser the Browse button opened, once it is on screen.
+    QFileDialog *openChooser() {
+        QTest::mouseClick(widget->browseButton(), Qt::LeftButton);
+        QFileDialog *found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (auto *dialog = qobject_cast<QFileDialog *>(window);
+                        dialog && dialog->isVisible())
+                        found = dialog;
+                }
+                return found != nullptr;
+            },
+            2000);
+        return shown ? found : nullptr;
+    }
+
+    QTemporaryDir dir;
+    PreferenceStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    SettingsCubit settings{store};
+    std::unique_ptr<AnalysisSettingsWidget> widget;
+};
+
+TEST_F(AnalysisSettings, LocalAnalysisOffHidesTheToolRowsAndShowsTheNetworkIcon) {
+    // An empty store means local analysis on.
+    EXPECT_TRUE(widget->binaryRows()->isVisible());
+    EXPECT_EQ(widget->networkIconName(), QStringLiteral("wifi_off"));
+    EXPECT_EQ(widget->binaryPathLabel()->fullText(), QStringLiteral("No Binary Selected"));
+
+    [](SettingsCubit &s) -> QCoro::Task<> { co_await s.setLocalAnalysisEnabled(false); }(settings);
+    EXPECT_FALSE(widget->binaryRows()->isVisible());
+    EXPECT_EQ(widget->networkIconName(), QStringLiteral("wifi"));
+    EXPECT_FALSE(widget->localAnalysisDropdown()->value());
+}
+
+TEST_F(AnalysisSettings, TheLocalAnalysisSelectorCannotBeOpened) {
+    BooleanDropdown *selector = widget->localAnalysisDropdown();
+    EXPECT_FALSE(selector->isEnabled());
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("True"));
+    EXPECT_EQ(selector->itemText(1), QStringLiteral("False"));
+    selector->showPopup();
+    EXPECT_FALSE(selector->view()->isVisible());
+}
+
+TEST_F(AnalysisSettings, CancellingTheFileChooserChangesNothing) {
+    QFileDialog *chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Select analysis binary"));
+    EXPECT_TRUE(chooser->nameFilters().join(u' ').contains(QStringLiteral("*.bin")));
+    EXPECT_TRUE(chooser->nameFilters().join(u' ').contains(QStringLiteral("*.exe")));
+    chooser->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->browseButton()->isBusy(); }, 2000));
+    EXPECT_EQ(settings.state().analysisBinaryPath, std::nullopt);
+    EXPECT_EQ(store.getString(QStringLiteral("analysis_binary_path")), std::nullopt);
+    EXPECT_EQ(widget->binaryPathLabel()->fullText(), QStringLiteral("No Binary Selected"));
+}
+
+TEST_F(AnalysisSettings, AChosenToolIsStoredAndShownInFull) {
+    const QString tool =
+        dir.filePath(QStringLiteral("a folder with a rather long name/analysis tool v2.bin"));
+    test::writeFile(tool, "#!/bin/sh\n");
+    QFileDialog *chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    chooser->selectFile(tool);
+    static_cast<QDialog *>(chooser)->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->browseButton()->isBusy(); }, 2000));
+    EXPECT_EQ(settings.state().analysisBinaryPath, tool);
+    EXPECT_EQ(store.getString(QStringLiteral("analysis_binary_path")), tool);
+    EXPECT_EQ(widget->binaryPathLabel()->fullText(), tool);
+    // Too long for a narrow page: cut with an ellipsis.
+    widget->resize(300, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget->binaryPathLabel()->text().contains(QChar(0x2026)));
+}
+
+TEST(DocumentPages, PointAtTheSitesDocuments) {
+    // Without a configuration the base address is empty; the paths stay fixed.
+    EXPECT_TRUE(HelpPage().viewer()->url().toString().endsWith(QStringLiteral("/documentation")));
+    EXPECT_TRUE(
+        PrivacyPolicyPage().viewer()->url().toString().endsWith(QStringLiteral("/privacy-policy")));
+    EXPECT_TRUE(TermsAndConditions().viewer()->url().toString().endsWith(
+        QStringLiteral("/termsofservice")));
+}
+
+TEST(WebPageViewer, TheEngineLoadsOnFirstShowAndTheIndicatorStaysUntilThePageFinished) {
+    QTemporaryDir site;
+    const QString page = site.filePath(QStringLiteral("doc.html"));
+    test::writeFile(page, "<html><body><h1>Help</h1><a href='next.html'>next</a></body></html>");
+    test::writeFile(site.filePath(QStringLiteral("next.html")), "<html><body>next</body></html>");
+
+    WebPageViewer viewer(QUrl::fromLocalFile(page));
+    viewer.resize(600, 400);
+    EXPECT_FALSE(WebPageViewer::engineLoaded());
+    EXPECT_FALSE(viewer.webView());
+    viewer.show();
+    ASSERT_TRUE(viewer.webView());
+    EXPECT_TRUE(WebPageViewer::engineLoaded());
+    EXPECT_TRUE(viewer.isLoading());
+    EXPECT_TRUE(viewer.indicator()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.isLoading(); }, 20000));
+    EXPECT_FALSE(viewer.indicator()->isVisible());
+
+    // Later loads never bring the indicator back.
+    viewer.webView()->setProperty("url",
+                                  QUrl::fromLocalFile(site.filePath(QStringLiteral("next.html"))));
+    QTest::qWait(200);
+    EXPECT_FALSE(viewer.indicator()->isVisible());
+}
+
+} // namespace
+} // namespace qorvin
