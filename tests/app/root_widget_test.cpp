@@ -138,6 +138,8 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
     root->router().go(QStringLiteral("/auth/home"));
     EXPECT_EQ(root->findChild<HomePage *>()->tagline()->text(), S().tagline());
     EXPECT_EQ(S().tagline(), QStringLiteral("Qorvin: Hören Sie auf Ihren Bauch"));
+    EXPECT_EQ(root->findChild<HomePage *>()->findChild<AppScaffold *>()->title(),
+              QStringLiteral("Startseite"));
 
     root.reset();
     // The first frame after a restart is already German.

@@ -40,8 +40,10 @@ HomePage::HomePage(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The title is the same in every language.
-    layout->addWidget(new AppScaffold(QStringLiteral("Home"), body));
+    // Titled in the interface language like every other page.
+    auto *scaffold = new AppScaffold(S().home(), body);
+    layout->addWidget(scaffold);
+    onLanguageChange(scaffold, [scaffold] { scaffold->setTitle(S().home()); });
 }
 
 } // namespace qorvin
