@@ -1,7 +1,7 @@
 #include "filemanagement/sd_cards_cubit.h"
 
-#include <QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 
 namespace qorvin {
 
@@ -17,11 +17,9 @@ void SdCardsCubit::checkConnectedSdCards() {
         [this](QStringList identifiers) { publishCards(std::move(identifiers)); }, poll_, this);
 }
 
-QCoro::Task<> SdCardsCubit::onCardConnect() {
-    QPointer<SdCardsCubit> self(this);
-    co_await QCoro::sleepFor(connectDelay_);
-    if (self)
-        self->checkConnectedSdCards();
+void SdCardsCubit::onCardConnect() {
+    // A timer owned by the holder: nothing is left waiting if the holder goes first.
+    QTimer::singleShot(connectDelay_, this, &SdCardsCubit::checkConnectedSdCards);
 }
 
 QCoro::Task<> SdCardsCubit::publishCards(QStringList identifiers) {

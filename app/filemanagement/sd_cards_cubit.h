@@ -24,7 +24,7 @@ public:
     // Publishes absent, then starts a poll whose passes publish fresh lists.
     void checkConnectedSdCards();
     // A card was just plugged in: gives the system a moment to mount it, then checks.
-    QCoro::Task<> onCardConnect();
+    void onCardConnect();
 
 private:
     QCoro::Task<> publishCards(QStringList identifiers);
