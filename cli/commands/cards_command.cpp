@@ -1,16 +1,14 @@
 #include "cli_context.h"
 #include "commands/commands.h"
+#include "commands/export_pipeline.h"
 #include "commands/job_progress.h"
-#include "core/app_paths.h"
 #include "core/service_registry.h"
-#include "jobs/analysis_job_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
 #include "jobs/util/sd_cards.h"
 
-#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,24 +68,11 @@ QCoro::Task<int> listCards(bool json) {
 // Gathers the copied recordings into the export data/<today>/<exportName> and analyses it, as
 // the app does once the user has named the copy.
 QCoro::Task<int> importCopy(QString stagingDir, QString exportName) {
-    JobsCubit &jobs = ServiceRegistry::instance().get<JobsCubit>();
-    const QString exportDir = AppPaths::dataRoot() + u'/' +
-                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
-                              exportName;
-    ExtractorCubit *extraction = jobs.createExtractionJob();
+    ExtractorCubit *extraction = ServiceRegistry::instance().get<JobsCubit>().createExtractionJob();
     extraction->setSourceDirectory(stagingDir);
-    jobs.runExtractionJob(extraction, exportDir);
-    QCoro::Task<JobState> extracting = followJob(QStringLiteral("extraction"), extraction);
-    const JobState extracted = co_await extracting;
-    out() << "export: " << escapeField(exportDir) << Qt::endl;
-    if (!extracted.isCompleted())
-        co_return kJobFailed;
-
-    const QStringList analysisArguments{exportDir};
-    AnalysisJobCubit *analysis = jobs.analyze(analysisArguments);
-    QCoro::Task<JobState> analysing = followJob(QStringLiteral("analysis"), analysis);
-    const JobState analysed = co_await analysing;
-    co_return analysed.isCompleted() ? kSuccess : kJobFailed;
+    QCoro::Task<int> importing = extractThenAnalyse(extraction, todaysExportDir(exportName), true);
+    const int status = co_await importing;
+    co_return status;
 }
 
 QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName) {

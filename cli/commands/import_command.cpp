@@ -1,15 +1,11 @@
 #include "cli_context.h"
 #include "commands/commands.h"
-#include "commands/job_progress.h"
-#include "core/app_paths.h"
+#include "commands/export_pipeline.h"
 #include "core/service_registry.h"
-#include "filemanagement/models/directory_services.h"
-#include "jobs/analysis_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
 
-#include <QDate>
 #include <QFileInfo>
 
 namespace qorvin::cli {
@@ -74,27 +70,14 @@ QCoro::Task<int> importCommand(QStringList arguments) {
         co_return usageError(command, *problem);
 
     co_await setupHeadless();
-    JobsCubit &jobs = ServiceRegistry::instance().get<JobsCubit>();
-    const QString exportDir = AppPaths::dataRoot() + QLatin1Char('/') +
-                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                              QLatin1Char('/') + request.name;
-
-    ExtractorCubit *extraction = jobs.createExtractionJob();
+    ExtractorCubit *extraction = ServiceRegistry::instance().get<JobsCubit>().createExtractionJob();
     extraction->setSourceDirectory(request.sourceDirectory);
     extraction->setArchivePath(request.archivePath);
     extraction->setFilePaths(request.filePaths);
-    jobs.runExtractionJob(extraction, exportDir);
-    const JobState extracted = co_await followJob(QStringLiteral("extraction"), extraction);
-    out() << "export: " << exportDir << Qt::endl;
-    if (!extracted.isCompleted())
-        co_return kJobFailed;
-
-    if (!request.analysis || DirectoryService(exportDir).readDirectoryErrorLog(exportDir))
-        co_return kSuccess;
-    const QStringList analysisArguments{exportDir};
-    AnalysisJobCubit *analysis = jobs.analyze(analysisArguments);
-    const JobState analysed = co_await followJob(QStringLiteral("analysis"), analysis);
-    co_return analysed.isCompleted() ? kSuccess : kJobFailed;
+    QCoro::Task<int> importing =
+        extractThenAnalyse(extraction, todaysExportDir(request.name), request.analysis);
+    const int status = co_await importing;
+    co_return status;
 }
 
 } // namespace qorvin::cli

@@ -1,0 +1,40 @@
+#include "commands/export_pipeline.h"
+
+#include "cli_context.h"
+#include "commands/commands.h"
+#include "commands/job_progress.h"
+#include "core/app_paths.h"
+#include "core/service_registry.h"
+#include "filemanagement/models/directory_services.h"
+#include "jobs/analysis_job_cubit.h"
+#include "jobs/extractor_cubit.h"
+#include "jobs/jobs_cubit.h"
+
+#include <QDate>
+
+namespace qorvin::cli {
+
+QString todaysExportDir(const QString &name) {
+    return AppPaths::dataRoot() + u'/' +
+           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' + name;
+}
+
+QCoro::Task<int> extractThenAnalyse(ExtractorCubit *extraction, QString exportDir, bool analyse) {
+    JobsCubit &jobs = ServiceRegistry::instance().get<JobsCubit>();
+    jobs.runExtractionJob(extraction, exportDir);
+    QCoro::Task<JobState> extracting = followJob(QStringLiteral("extraction"), extraction);
+    const JobState extracted = co_await extracting;
+    out() << "export: " << escapeField(exportDir) << Qt::endl;
+    if (!extracted.isCompleted())
+        co_return kJobFailed;
+
+    if (!analyse || DirectoryService(exportDir).readDirectoryErrorLog(exportDir))
+        co_return kSuccess;
+    const QStringList analysisArguments{exportDir};
+    AnalysisJobCubit *analysis = jobs.analyze(analysisArguments);
+    QCoro::Task<JobState> analysing = followJob(QStringLiteral("analysis"), analysis);
+    const JobState analysed = co_await analysing;
+    co_return analysed.isCompleted() ? kSuccess : kJobFailed;
+}
+
+} // namespace qorvin::cli
