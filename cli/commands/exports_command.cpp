@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
 #include "filemanagement/models/directory_services.h"
@@ -100,10 +101,13 @@ void printText(const DirectoryMap &map) {
 } // namespace
 
 QCoro::Task<int> exportsCommand(QStringList arguments) {
-    const bool json = takeFlag(arguments, QStringLiteral("--json"));
-    if (!arguments.isEmpty())
-        co_return usageError(commandNamed(QStringLiteral("exports")),
-                             QStringLiteral("unexpected argument: ") + arguments.first());
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(jsonOption);
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("exports")), parser, arguments, {}))
+        co_return *stop;
+    const bool json = parser.isSet(jsonOption);
 
     // A store that was never created holds no exports; listing it must not create it.
     const QString root = AppPaths::dataRoot();

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "jobs/util/file_format.h"
 #include "jobs/util/file_system_error.h"
@@ -11,12 +12,14 @@ namespace qorvin::cli {
 
 QCoro::Task<int> headerCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("header"));
-    const bool json = takeFlag(arguments, QStringLiteral("--json"));
-    if (arguments.size() != 1)
-        co_return usageError(command, arguments.isEmpty()
-                                          ? QStringLiteral("missing FILE")
-                                          : QStringLiteral("unexpected argument: ") + arguments[1]);
-    const QString path = arguments.first();
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(jsonOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .lmr recording."));
+    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 1}))
+        co_return *stop;
+    const bool json = parser.isSet(jsonOption);
+    const QString path = parser.positionalArguments().first();
     try {
         const FileFormat header(path);
         const QJsonObject fields = summarize(header, QFileInfo(path).size()).toJson();
