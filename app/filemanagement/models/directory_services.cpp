@@ -1,6 +1,7 @@
 #include "filemanagement/models/directory_services.h"
 
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/marker_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,10 +125,19 @@ DirectoryMap DirectoryService::getPatientDirectories() const {
             DirectoryData data{
                 QFile::decodeName(datePath + '/' + exportEntry.name), ProcessingState::allDone, {}};
             const DirectoryListing exportListing(dateListing.fd(), exportEntry.name.constData());
+            std::optional<QString> interrupted;
             if (exportListing.isOpen()) {
                 for (const Entry &file : exportListing.entries()) {
                     if (file.kind != EntryKind::regularFile || !file.name.startsWith('.'))
                         continue;
+                    const bool jobMarker = file.name.endsWith(".1") || file.name.endsWith(".2");
+                    MarkerHolding holding = MarkerHolding::held;
+                    if (jobMarker)
+                        holding = markerHolding(data.path + u'/' + QFile::decodeName(file.name));
+                    if (holding == MarkerHolding::gone)
+                        continue;
+                    if (holding == MarkerHolding::abandoned)
+                        interrupted = interruptedText(QFile::decodeName(file.name));
                     // The marker met last decides the status; a log once read stays.
                     if (file.name.endsWith(".1")) {
                         data.state = ProcessingState::processingLmrFile;
@@ -141,6 +151,11 @@ DirectoryMap DirectoryService::getPatientDirectories() const {
                     }
                 }
             }
+            // A marker no running job holds: its job was interrupted, which Retry mends.
+            if (interrupted) {
+                data.state = ProcessingState::error;
+                data.errorLog = interrupted;
+            }
             exportMap.emplace(QFile::decodeName(exportEntry.name), std::move(data));
         }
     }
@@ -152,10 +167,18 @@ std::optional<QString> DirectoryService::readDirectoryErrorLog(const QString &pa
     const QByteArray logPath = exportPath + '/' + kErrorLogFileName;
     if (!fileExists(exportPath + "/.4") || !fileExists(logPath))
         return std::nullopt;
-    QFile log(QFile::decodeName(logPath));
-    if (!log.open(QIODevice::ReadOnly))
-        throw FileSystemError("Cannot read " + logPath.toStdString() + ": " +
-                              log.errorString().toStdString());
+    // Opened without blocking and read only when it is a regular file: a FIFO or a folder in
+    // its place must not hang or fail the whole listing.
+    const int fd = ::open(logPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileSystemError("Cannot read " + describe(logPath, errno));
+    QFile log;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !log.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     return QString::fromUtf8(log.readAll());
 }
 
