@@ -191,7 +191,10 @@ QCoro::Task<int> run() {
         save(window, prefix + QStringLiteral("settings-local-off.png"));
         co_await root->settings().setLocalAnalysisEnabled(true);
 
-        // Focus rings: on the navigation's gradient and on the page.
+        // Focus rings: on the navigation's gradient and on the page. Other windows of the run
+        // (dialogs, sheets) took the activation; focus shows only in the active window.
+        window.activateWindow();
+        co_await pause(100);
         root->router().go(QStringLiteral("/auth/home"));
         co_await pause(100);
         if (auto *navigation = root->findChild<SideNavigation *>())

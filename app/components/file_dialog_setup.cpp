@@ -6,6 +6,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace {
 
 // Big enough for the side bar and the four columns of the detail view in every language.
 constexpr QSize kPreferredSize(960, 600);
+constexpr int kSideBarWidth = 200;
 
 enum Column { nameColumn = 0, sizeColumn = 1, typeColumn = 2, dateColumn = 3 };
 
@@ -57,6 +59,10 @@ void prepareFileDialog(QFileDialog *dialog) {
     if (const QScreen *screen = dialog->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 80));
     dialog->resize(size);
+
+    // The side bar wide enough for the names of home folders.
+    if (auto *splitter = dialog->findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({kSideBarWidth, size.width() - kSideBarWidth});
 
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
         // Columns fit their texts once the folder's entries are known.
