@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 #include <QProcess>
 #include <QPromise>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -46,7 +47,9 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
         result.errorString = process->errorString();
     if (result.started && process->exitStatus() == QProcess::NormalExit)
         result.exitCode = process->exitCode();
-    result.stdOut = QString::fromUtf8(process->readAllStandardOutput());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    result.stdOut = decoder(process->readAllStandardOutput());
+    result.stdOutValidUtf8 = !decoder.hasError();
     result.stdErr = QString::fromUtf8(process->readAllStandardError());
     co_return result;
 }
