@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             __builtin_trap(); // a CPU id is digits only
     if (qorvin::DeviceCubit::getVoltage(text) < 0)
         __builtin_trap();
-    const auto slots = qorvin::DeviceCubit::getSlotVersions(text);
-    for (auto it = slots.cbegin(); it != slots.cend(); ++it)
+    const auto versions = qorvin::DeviceCubit::getSlotVersions(text);
+    for (auto it = versions.cbegin(); it != versions.cend(); ++it)
         if (it.key() != QLatin1String("0") && it.key() != QLatin1String("1"))
             __builtin_trap();
     return 0;

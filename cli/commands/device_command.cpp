@@ -13,13 +13,23 @@ namespace qorvin::cli {
 
 namespace {
 
+// The device node out of the connection string "dev=NODE,baud=115200".
+QString portOf(const QStringList &conn) {
+    QString text = conn.value(3);
+    if (text.startsWith(QLatin1String("dev=")))
+        text.remove(0, 4);
+    if (text.endsWith(QLatin1String(",baud=115200")))
+        text.chop(12);
+    return text;
+}
+
 QJsonObject describe(const DeviceState &state) {
     const device_state::Connected *connected = state.connected();
     if (!connected)
         return {{"connected", false}};
     return {
         {"connected", true},
-        {"port", connected->conn.value(3)},
+        {"port", portOf(connected->conn)},
         {"cpuID", connected->cpuID},
         {"voltage", connected->voltage},
         {"battery", getBatteryPercentage(nullptr, connected->voltage)},

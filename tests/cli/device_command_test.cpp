@@ -25,7 +25,7 @@ TEST(DeviceCommand, WhatTheRecorderReports) {
          {},
          {"device"},
          0,
-         "connected: yes\nport: dev=/dev/ttySIM0,baud=115200\ncpu id: 3735928559\n"
+         "connected: yes\nport: /dev/ttySIM0\ncpu id: 3735928559\n"
          "voltage: 4012 mV\nbattery: 80%\ncurrent version: 1.1.0\nprevious version: 1.0.0\n",
          ""},
         {"attached, as JSON",
@@ -33,7 +33,7 @@ TEST(DeviceCommand, WhatTheRecorderReports) {
          {"device", "--json"},
          0,
          "{\"battery\":\"20%\",\"connected\":true,\"cpuID\":\"3735928559\","
-         "\"currentVersion\":\"1.1.0\",\"port\":\"dev=/dev/ttySIM0,baud=115200\","
+         "\"currentVersion\":\"1.1.0\",\"port\":\"/dev/ttySIM0\","
          "\"previousVersion\":\"1.0.0\",\"voltage\":3650}\n",
          ""},
         {"not attached", {{"attached", false}}, {"device"}, 0, "connected: no\n", ""},
