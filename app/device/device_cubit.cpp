@@ -100,8 +100,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     console(QStringLiteral("Connecting to device"));
 
-    const ProcessResult stats =
-        co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"));
+    const ProcessResult stats = co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"));
     if (!self)
         co_return;
     if (!stats.started) {
@@ -131,8 +130,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     }
 
-    const ProcessResult cpu =
-        co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"));
+    const ProcessResult cpu = co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"));
     if (!self)
         co_return;
     if (!cpu.succeeded()) {
@@ -141,8 +139,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     }
 
-    const ProcessResult images =
-        co_await runMcumgr(mcumgr, conn, words("image", "list"));
+    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"));
     if (!self)
         co_return;
     if (!images.succeeded()) {
@@ -159,7 +156,8 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
             QLatin1Char('}'));
 
     emitDeviceStateConnected(conn, getCpuVersion(cpu.stdOut), versions.value(QStringLiteral("0")),
-                             nullptr, versions.value(QStringLiteral("1")), getVoltage(stats.stdOut));
+                             nullptr, versions.value(QStringLiteral("1")),
+                             getVoltage(stats.stdOut));
 }
 
 QString DeviceCubit::getCpuVersion(const QString &statOutput) {
@@ -195,6 +193,14 @@ void DeviceCubit::emitDeviceStateConnected(QStringList conn, QString cpuID, QStr
 
 void DeviceCubit::disconnectDevice() {
     emit(DeviceState::disconnected());
+}
+
+void DeviceCubit::publishDeviceData(std::shared_ptr<const DeviceData> deviceData) {
+    const device_state::Connected *current = state().connected();
+    if (!current)
+        return;
+    emitDeviceStateConnected(current->conn, current->cpuID, current->currentVersion,
+                             std::move(deviceData), current->previousVersion, current->voltage);
 }
 
 void DeviceCubit::onDeviceConnect() {

@@ -59,6 +59,9 @@ public:
                                   std::shared_ptr<const DeviceData> deviceData,
                                   QString previousVersion, double voltage);
     void disconnectDevice();
+    // The server's answer about the recorder (a lookup or a registration): republishes the
+    // current `connected` state with it. In any other state nothing happens.
+    void publishDeviceData(std::shared_ptr<const DeviceData> deviceData);
 
     // USB attach: polls for the recorder (see DeviceCubitOptions) until it is connected.
     void onDeviceConnect();
