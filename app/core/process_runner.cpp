@@ -9,6 +9,19 @@
 
 namespace qorvin {
 
+namespace {
+
+// Outside the coroutine on purpose: GCC 12 mishandles the decoder's temporaries in a coroutine
+// frame.
+QString decodeUtf8(const QByteArray &bytes, bool &valid) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    valid = !decoder.hasError();
+    return text;
+}
+
+} // namespace
+
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                                       ProcessOptions options) {
     auto process = std::make_unique<QProcess>();
@@ -47,9 +60,7 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
         result.errorString = process->errorString();
     if (result.started && process->exitStatus() == QProcess::NormalExit)
         result.exitCode = process->exitCode();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    result.stdOut = decoder(process->readAllStandardOutput());
-    result.stdOutValidUtf8 = !decoder.hasError();
+    result.stdOut = decodeUtf8(process->readAllStandardOutput(), result.stdOutValidUtf8);
     result.stdErr = QString::fromUtf8(process->readAllStandardError());
     co_return result;
 }

@@ -63,17 +63,21 @@ QCoro::Task<> DeviceCubit::checkForDevice() {
 
 QCoro::Task<> DeviceCubit::check(int nmpRetries) {
     QPointer<DeviceCubit> self(this);
+    ++checksRunning_;
     console(QStringLiteral("Checking for device"));
     const QString tty = co_await checktty();
     if (!self)
         co_return;
     if (!tty.isEmpty()) {
+        // The connection attempt counts itself from here on.
         connectAttempt(connectionArguments(options_.port->devicePath(tty)), nmpRetries);
+        --checksRunning_;
         co_return;
     }
     console(QStringLiteral("No device found"));
     console(QString());
     disconnectDevice();
+    --checksRunning_;
     Q_EMIT checkEnded();
 }
 
@@ -90,8 +94,12 @@ QCoro::Task<> DeviceCubit::connectDevice(QStringList conn) {
 QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     QPointer<DeviceCubit> self(this);
     bool retrying = false;
+    ++checksRunning_;
     const auto ended = qScopeGuard([&self, &retrying] {
-        if (self && !retrying)
+        if (!self)
+            return;
+        --self->checksRunning_;
+        if (!retrying)
             Q_EMIT self->checkEnded();
     });
     const auto pathOf = options_.mcumgrPath;

@@ -71,6 +71,8 @@ public:
     void close();
 
     bool isPolling() const { return connectTimer_.isActive(); }
+    // Whether a check is still under way (or waiting to retry).
+    bool isChecking() const { return checksRunning_ > 0; }
     // Why the last check could not run `mcumgr` (its path and the system's reason); empty when
     // it could.
     QString mcumgrProblem() const { return mcumgrProblem_; }
@@ -92,6 +94,7 @@ private:
     DeviceCubitOptions options_;
     QTimer connectTimer_;
     int ticks_ = 0;
+    int checksRunning_ = 0;
     QString mcumgrProblem_;
 };
 

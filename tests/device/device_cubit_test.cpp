@@ -100,6 +100,21 @@ TEST(DeviceCubitWithSimulator, WhatTheRecorderReports) {
     EXPECT_EQ(getBatteryPercentage(nullptr, 0), "Error");
 }
 
+TEST(DeviceCubitWithSimulator, AttachPollingFindsARecorderThatEnumeratesLate) {
+    SimulatedRecorder recorder({{"attached", true}, {"enumerateAfterChecks", 1}});
+    DeviceCubitOptions options;
+    options.pollPeriod = 700ms;
+    DeviceCubit cubit(options);
+    ASSERT_TRUE(waitFor([&] { return cubit.state().isDisconnected(); }));
+    recorder.change({{"enumerateAfterChecks", 2}});
+    cubit.onDeviceConnect();
+    ASSERT_TRUE(waitFor([&] { return cubit.state().connected(); }));
+    EXPECT_FALSE(cubit.isPolling());
+    ASSERT_TRUE(waitFor([&] { return !cubit.isChecking(); }));
+    EXPECT_GE(recorder.discoveries(), 4);
+    EXPECT_LE(recorder.discoveries(), 6);
+}
+
 TEST(DeviceCubitWithSimulator, AFailingCommandLeavesTheStateAsItWas) {
     struct Case {
         QString command;
@@ -232,6 +247,7 @@ TEST_F(AttachPolling, FindsARecorderThatEnumeratesLateAndThenStops) {
     EXPECT_EQ(cubit.state().connected()->conn.last(), "dev=/dev/ttyACM0,baud=115200");
     EXPECT_FALSE(pollingWhenConnected);
     QTest::qWait(1200);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isChecking(); }));
     EXPECT_EQ(port->queries, queriesWhenConnected) << "no tick after connected";
     EXPECT_GE(port->queries, 3);
     EXPECT_LE(port->queries, 5);
@@ -244,7 +260,7 @@ TEST_F(AttachPolling, ANonModemDeviceGivesFiveChecksAndOneDisconnected) {
     port->queries = 0;
     cubit.onDeviceConnect();
     ASSERT_TRUE(waitFor([&] { return !cubit.isPolling(); }));
-    QTest::qWait(900);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isChecking(); }));
     EXPECT_EQ(port->queries, 5);
     EXPECT_EQ(published.count(), 0) << "disconnected again is not published again";
     EXPECT_TRUE(cubit.state().isDisconnected());
@@ -257,7 +273,7 @@ TEST_F(AttachPolling, AnAttachDuringPollingStartsTheCountAfresh) {
     cubit.onDeviceConnect();
     ASSERT_TRUE(waitFor([&] { return port->queries == 3; }));
     cubit.onDeviceConnect();
-    ASSERT_TRUE(waitFor([&] { return !cubit.isPolling(); }));
+    ASSERT_TRUE(waitFor([&] { return !cubit.isPolling() && !cubit.isChecking(); }));
     EXPECT_EQ(port->queries, 8);
 }
 
@@ -272,6 +288,7 @@ TEST_F(AttachPolling, DetachStopsThePollingAndChecksOnce) {
     EXPECT_FALSE(cubit.isPolling());
     ASSERT_TRUE(waitFor([&] { return cubit.state().connected(); }));
     QTest::qWait(900);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isChecking(); }));
     EXPECT_EQ(port->queries, 2);
 }
 
@@ -283,7 +300,7 @@ TEST_F(AttachPolling, CloseStopsThePollingAndPublishesNothingMore) {
     cubit.close();
     EXPECT_FALSE(cubit.isPolling());
     QCoro::waitFor(cubit.checkForDevice());
-    QTest::qWait(600);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isChecking(); }));
     EXPECT_TRUE(cubit.state().isDisconnected());
 }
 
