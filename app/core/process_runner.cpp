@@ -11,8 +11,8 @@ namespace qorvin {
 
 namespace {
 
-// Outside the coroutine on purpose: GCC 12 mishandles the decoder's temporaries in a coroutine
-// frame.
+// The text of `bytes`, and in `valid` whether they were well-formed UTF-8 (bad sequences are
+// replaced).
 QString decodeUtf8(const QByteArray &bytes, bool &valid) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
