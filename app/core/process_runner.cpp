@@ -3,24 +3,10 @@
 #include <QCoroFuture>
 #include <QProcess>
 #include <QPromise>
-#include <QStringDecoder>
 
 #include <memory>
 
 namespace qorvin {
-
-namespace {
-
-// The text of `bytes`, and in `valid` whether they were well-formed UTF-8 (bad sequences are
-// replaced).
-QString decodeUtf8(const QByteArray &bytes, bool &valid) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    valid = !decoder.hasError();
-    return text;
-}
-
-} // namespace
 
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                                       ProcessOptions options) {
@@ -60,7 +46,7 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
         result.errorString = process->errorString();
     if (result.started && process->exitStatus() == QProcess::NormalExit)
         result.exitCode = process->exitCode();
-    result.stdOut = decodeUtf8(process->readAllStandardOutput(), result.stdOutValidUtf8);
+    result.stdOut = QString::fromUtf8(process->readAllStandardOutput());
     result.stdErr = QString::fromUtf8(process->readAllStandardError());
     co_return result;
 }

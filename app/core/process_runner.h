@@ -16,8 +16,6 @@ struct ProcessResult {
     int exitCode = -1;
     QString stdOut;
     QString stdErr;
-    // False when the standard output was not valid UTF-8 (bad sequences were replaced).
-    bool stdOutValidUtf8 = true;
     // The system's reason when the program did not start or crashed.
     QString errorString;
 

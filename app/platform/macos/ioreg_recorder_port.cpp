@@ -17,7 +17,8 @@ QCoro::Task<QString> ioregOutput(QStringList arguments) {
     const ProcessResult result = co_await runProcess(QLatin1String("ioreg"), arguments);
     if (!result.started)
         throw std::runtime_error("ioreg: " + result.errorString.toStdString());
-    if (!result.stdOutValidUtf8)
+    // Malformed UTF-8 arrives as replacement characters, which a property list never holds.
+    if (result.stdOut.contains(QChar::ReplacementCharacter))
         throw std::runtime_error("ioreg: output is not valid UTF-8");
     co_return result.stdOut;
 }
