@@ -7,6 +7,8 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
+#include "device/device_cubit.h"
+#include "device/util/recorder_simulator.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/jobs_cubit.h"
 
@@ -38,7 +40,13 @@ QCoro::Task<> setup(SetupOptions options) {
     // 5. The job list.
     registry.registerEager(std::make_unique<JobsCubit>());
 
-    // 6. DeviceCubit joins here with the device link.
+    // 6. The recorder, looked for at once.
+    if (const std::optional<QString> simulator = recorderSimulatorStateFile())
+        AppLogger::instance().debug(
+            QStringLiteral("Development option: the recorder is simulated (") + *simulator +
+            QStringLiteral(")"));
+    registry.registerEager(std::make_unique<DeviceCubit>());
+
     // 7. The inserted SD cards, looked for once at start-up.
     {
         auto sdCards = std::make_unique<SdCardsCubit>();

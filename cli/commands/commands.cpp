@@ -15,6 +15,10 @@ const std::vector<Command> &commands() {
          QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
                         "staging directory (and on into the export data/<today>/NAME, analysed)."),
          cardsCommand},
+        {QStringLiteral("device"), QStringLiteral("qorvin device [--json]"),
+         QStringLiteral("Look for the recorder once and print what it reports: CPU id, supply "
+                        "voltage and battery, firmware versions."),
+         deviceCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
          downloadCommand},

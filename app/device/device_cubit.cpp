@@ -1,0 +1,237 @@
+#include "device/device_cubit.h"
+
+#include "device/util/mcumgr_command.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+namespace qorvin {
+
+namespace {
+
+void console(const QString &line) {
+    qDebug().noquote() << line;
+}
+
+// Command words, built outside the await expressions (GCC 12 cannot keep braced lists of
+// temporaries in a coroutine frame).
+QStringList words(const char *first, const char *second) {
+    return {QLatin1String(first), QLatin1String(second)};
+}
+
+// The first group of the first match, or the empty string.
+QString firstGroup(const QRegularExpression &expression, const QString &text) {
+    const QRegularExpressionMatch match = expression.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QCoro::Task<> pause(std::chrono::milliseconds duration) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await timer;
+}
+
+} // namespace
+
+DeviceCubit::DeviceCubit(DeviceCubitOptions options, QObject *parent)
+    : StateHolder<DeviceState>(DeviceState::initial(), parent)
+    , options_(std::move(options)) {
+    connectTimer_.setInterval(options_.pollPeriod);
+    QObject::connect(&connectTimer_, &QTimer::timeout, this, [this] {
+        if (++ticks_ >= options_.pollTicks)
+            connectTimer_.stop();
+        checkForDevice();
+    });
+    if (options_.checkOnCreation)
+        checkForDevice();
+}
+
+void DeviceCubit::onPublished(const DeviceState &state) {
+    if (state.connected())
+        connectTimer_.stop();
+}
+
+QCoro::Task<> DeviceCubit::checkForDevice() {
+    return check(0);
+}
+
+QCoro::Task<> DeviceCubit::check(int nmpRetries) {
+    QPointer<DeviceCubit> self(this);
+    ++checksRunning_;
+    console(QStringLiteral("Checking for device"));
+    const QString tty = co_await checktty();
+    if (!self)
+        co_return;
+    if (!tty.isEmpty()) {
+        // The connection attempt counts itself from here on.
+        connectAttempt(connectionArguments(options_.port->devicePath(tty)), nmpRetries);
+        --checksRunning_;
+        co_return;
+    }
+    console(QStringLiteral("No device found"));
+    console(QString());
+    disconnectDevice();
+    --checksRunning_;
+    Q_EMIT checkEnded();
+}
+
+QCoro::Task<QString> DeviceCubit::checktty() {
+    // Keep the port alive for the whole query, whatever happens to this holder meanwhile.
+    const std::shared_ptr<RecorderPort> port = options_.port;
+    co_return co_await port->checktty();
+}
+
+QCoro::Task<> DeviceCubit::connectDevice(QStringList conn) {
+    return connectAttempt(std::move(conn), 0);
+}
+
+QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
+    QPointer<DeviceCubit> self(this);
+    bool retrying = false;
+    ++checksRunning_;
+    const auto ended = qScopeGuard([&self, &retrying] {
+        if (!self)
+            return;
+        --self->checksRunning_;
+        if (!retrying)
+            Q_EMIT self->checkEnded();
+    });
+    const auto pathOf = options_.mcumgrPath;
+    const QString mcumgr = co_await pathOf();
+    if (!self)
+        co_return;
+    console(QStringLiteral("Connecting to device"));
+
+    const ProcessResult stats = co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"));
+    if (!self)
+        co_return;
+    if (!stats.started) {
+        // Said once per check: the attempt ends here, before any further command.
+        const QString problem =
+            QStringLiteral("mcumgr cannot be run: %1 (%2)").arg(mcumgr, stats.errorString);
+        console(problem);
+        setMcumgrProblem(problem);
+        co_return;
+    }
+    setMcumgrProblem(QString());
+    if (stats.exitCode != 0) {
+        if (!stats.stdErr.contains(QLatin1String("NMP"))) {
+            console(QStringLiteral("Error getting device stats"));
+            console(QString());
+            co_return;
+        }
+        if (nmpRetries >= options_.nmpRetryLimit) {
+            console(QStringLiteral("Device does not answer; no further retry"));
+            co_return;
+        }
+        co_await pause(options_.nmpRetryDelay);
+        if (self) {
+            retrying = true;
+            check(nmpRetries + 1);
+        }
+        co_return;
+    }
+
+    const ProcessResult cpu = co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"));
+    if (!self)
+        co_return;
+    if (!cpu.succeeded()) {
+        console(QStringLiteral("Error getting cpu stats"));
+        console(QString());
+        co_return;
+    }
+
+    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"));
+    if (!self)
+        co_return;
+    if (!images.succeeded()) {
+        console(QStringLiteral("Error getting device versions"));
+        console(QString());
+        co_return;
+    }
+
+    const QMap<QString, QString> versions = getSlotVersions(images.stdOut);
+    QStringList slotTexts;
+    for (auto it = versions.begin(); it != versions.end(); ++it)
+        slotTexts << it.key() + QStringLiteral(": ") + it.value();
+    console(QStringLiteral("Slot versions: {") + slotTexts.join(QStringLiteral(", ")) +
+            QLatin1Char('}'));
+
+    emitDeviceStateConnected(conn, getCpuVersion(cpu.stdOut), versions.value(QStringLiteral("0")),
+                             nullptr, versions.value(QStringLiteral("1")),
+                             getVoltage(stats.stdOut));
+}
+
+QString DeviceCubit::getCpuVersion(const QString &statOutput) {
+    static const QRegularExpression cpuid(QStringLiteral("([0-9]+)\\s+cpuid"));
+    return firstGroup(cpuid, statOutput);
+}
+
+double DeviceCubit::getVoltage(const QString &statOutput) {
+    static const QRegularExpression supply(QStringLiteral("([0-9]+)\\s+pwr_supply_mv"));
+    const QString digits = firstGroup(supply, statOutput);
+    return digits.isEmpty() ? 0.0 : digits.toDouble();
+}
+
+QMap<QString, QString> DeviceCubit::getSlotVersions(const QString &imageListOutput) {
+    static const QRegularExpression slot(
+        QStringLiteral("slot=([0-9]+)\\s+version:\\s+([0-9]+\\.[0-9]+\\.[0-9]+)"),
+        QRegularExpression::MultilineOption);
+    QMap<QString, QString> versions;
+    for (const QRegularExpressionMatch &match : slot.globalMatch(imageListOutput)) {
+        const QString number = match.captured(1);
+        if (number == QLatin1String("0") || number == QLatin1String("1"))
+            versions.insert(number, match.captured(2));
+    }
+    return versions;
+}
+
+void DeviceCubit::emitDeviceStateConnected(QStringList conn, QString cpuID, QString currentVersion,
+                                           std::shared_ptr<const DeviceData> deviceData,
+                                           QString previousVersion, double voltage) {
+    emit(DeviceState::connected({voltage, std::move(currentVersion), std::move(previousVersion),
+                                 std::move(cpuID), std::move(conn), std::move(deviceData)}));
+}
+
+void DeviceCubit::disconnectDevice() {
+    emit(DeviceState::disconnected());
+}
+
+void DeviceCubit::publishDeviceData(std::shared_ptr<const DeviceData> deviceData) {
+    const device_state::Connected *current = state().connected();
+    if (!current)
+        return;
+    emitDeviceStateConnected(current->conn, current->cpuID, current->currentVersion,
+                             std::move(deviceData), current->previousVersion, current->voltage);
+}
+
+void DeviceCubit::onDeviceConnect() {
+    connectTimer_.stop();
+    ticks_ = 0;
+    connectTimer_.start();
+}
+
+void DeviceCubit::onDeviceDisconnect() {
+    connectTimer_.stop();
+    checkForDevice();
+}
+
+void DeviceCubit::close() {
+    connectTimer_.stop();
+    StateHolderBase::close();
+}
+
+void DeviceCubit::setMcumgrProblem(const QString &problem) {
+    if (problem == mcumgrProblem_)
+        return;
+    mcumgrProblem_ = problem;
+    Q_EMIT mcumgrProblemChanged();
+}
+
+} // namespace qorvin

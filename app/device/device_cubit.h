@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/state_holder.h"
+#include "device/device_state.h"
+#include "device/util/get_mcumgr_binary.h"
+#include "platform/recorder_port.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace qorvin {
+
+struct DeviceCubitOptions {
+    std::shared_ptr<RecorderPort> port = systemRecorderPort();
+    std::function<QCoro::Task<QString>()> mcumgrPath = getMcumgrBinaryPath;
+    // Attach polling: one check per period, at most `pollTicks` checks.
+    std::chrono::milliseconds pollPeriod{1000};
+    int pollTicks = 5;
+    // A recorder that answers statistics with an NMP error (busy or still starting) is asked
+    // again after this pause, at most `nmpRetryLimit` times in a row: a minute of silence is
+    // enough to call it gone, and endless retries would keep the port busy behind the user's
+    // back. The next attach, detach or refresh starts afresh.
+    std::chrono::milliseconds nmpRetryDelay{5000};
+    int nmpRetryLimit = 12;
+    // The application checks at once; a caller that wants to hear the first check's end
+    // connects first and starts it itself.
+    bool checkOnCreation = true;
+};
+
+// Knows whether the recorder is attached and, when it is, what it reports. It checks at
+// construction, on USB attach (polling) and detach, on request and after firmware operations.
+// Checks are not serialised; whichever ends last sets the state.
+class DeviceCubit : public StateHolder<DeviceState> {
+    Q_OBJECT
+public:
+    explicit DeviceCubit(DeviceCubitOptions options = {}, QObject *parent = nullptr);
+
+    // One discovery and connection attempt. Completes when discovery has finished; the
+    // connection part runs on.
+    QCoro::Task<> checkForDevice();
+    // The recorder's tty name, or the empty string.
+    QCoro::Task<QString> checktty();
+    // Reads statistics, CPU id and slot versions, then publishes `connected`. A command that
+    // fails leaves the state as it is.
+    QCoro::Task<> connectDevice(QStringList conn);
+
+    static QString getCpuVersion(const QString &statOutput);
+    static double getVoltage(const QString &statOutput);
+    // Slot number text ("0", "1") to version; other slots are left out, a later entry for the
+    // same slot wins.
+    static QMap<QString, QString> getSlotVersions(const QString &imageListOutput);
+
+    void emitDeviceStateConnected(QStringList conn, QString cpuID, QString currentVersion,
+                                  std::shared_ptr<const DeviceData> deviceData,
+                                  QString previousVersion, double voltage);
+    void disconnectDevice();
+    // The server's answer about the recorder (a lookup or a registration): republishes the
+    // current `connected` state with it. In any other state nothing happens.
+    void publishDeviceData(std::shared_ptr<const DeviceData> deviceData);
+
+    // USB attach: polls for the recorder (see DeviceCubitOptions) until it is connected.
+    void onDeviceConnect();
+    // USB detach: stops the polling and checks once.
+    void onDeviceDisconnect();
+    // Stops the polling and publishes nothing more.
+    void close();
+
+    bool isPolling() const { return connectTimer_.isActive(); }
+    // Whether a check is still under way (or waiting to retry).
+    bool isChecking() const { return checksRunning_ > 0; }
+    // Why the last check could not run `mcumgr` (its path and the system's reason); empty when
+    // it could.
+    QString mcumgrProblem() const { return mcumgrProblem_; }
+
+signals:
+    void mcumgrProblemChanged();
+    // A check has ended: it published its result, or a command failed and it left the state
+    // as it was. Not sent when the check hands over to a retry.
+    void checkEnded();
+
+protected:
+    void onPublished(const DeviceState &state) override;
+
+private:
+    QCoro::Task<> check(int nmpRetries);
+    QCoro::Task<> connectAttempt(QStringList conn, int nmpRetries);
+    void setMcumgrProblem(const QString &problem);
+
+    DeviceCubitOptions options_;
+    QTimer connectTimer_;
+    int ticks_ = 0;
+    int checksRunning_ = 0;
+    QString mcumgrProblem_;
+};
+
+} // namespace qorvin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include <optional>
+
+namespace qorvin {
+
+// What the server knows of the recorder: its FHIR `Device` resource (standard R4 JSON form), or
+// absent when the server has none, that is when the recorder is not registered.
+struct DeviceData {
+    std::optional<QJsonObject> device;
+};
+
+} // namespace qorvin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/recorder_port.h"
+
+#include <QList>
+#include <QString>
+
+namespace qorvin {
+
+// One serial device of the `tty` subsystem, as udev describes it.
+struct TtyCandidate {
+    // The kernel name, which is also the node's name under /dev (ttyACM0).
+    QString name;
+    // The "product" attribute of the USB device it belongs to; empty when it has none.
+    QString usbProduct;
+    // Whether it sits on a USB device at all.
+    bool onUsb = false;
+};
+
+// The recorder among the serial devices: the first USB one whose product is "USB-DEV"; failing
+// that, the first ttyACM*; the empty string when neither exists. Candidates are taken in name
+// order (ttyACM2 before ttyACM10), so the choice does not depend on udev's listing order.
+QString chooseRecorderTty(QList<TtyCandidate> candidates);
+
+// The recorder as udev lists it on Linux. The node is /dev/<name>.
+class UdevRecorderPort : public RecorderPort {
+public:
+    QCoro::Task<QString> checktty() override;
+    QString devicePath(const QString &ttyName) const override;
+};
+
+} // namespace qorvin

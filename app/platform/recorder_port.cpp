@@ -1,0 +1,26 @@
+#include "platform/recorder_port.h"
+
+#include "device/util/recorder_simulator.h"
+#include "platform/simulated_recorder_port.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_MACOS)
+#include "platform/macos/ioreg_recorder_port.h"
+#else
+#include "platform/linux/udev_recorder_port.h"
+#endif
+
+namespace qorvin {
+
+std::shared_ptr<RecorderPort> systemRecorderPort() {
+    if (recorderSimulatorStateFile())
+        return std::make_shared<SimulatedRecorderPort>();
+#if defined(Q_OS_MACOS)
+    return std::make_shared<IoregRecorderPort>();
+#else
+    return std::make_shared<UdevRecorderPort>();
+#endif
+}
+
+} // namespace qorvin
