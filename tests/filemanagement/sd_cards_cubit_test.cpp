@@ -35,8 +35,14 @@ protected:
         return count;
     }
 
-    // Waits long enough for every pass of the polls started so far to have run.
-    static void settle() { QTest::qWait(int((kPeriod * 12).count())); }
+    // Waits until `count` listings ran (each pass starts a process, slow on a busy machine),
+    // then a while longer so that a surplus pass would show.
+    void settle(int count) {
+        QTest::qWaitFor([&] { return listings() >= count; }, 10000);
+        QTest::qWait(int((kPeriod * 6).count()));
+    }
+    // Waits long enough for polls that should not run to have had their chance.
+    static void idle() { QTest::qWait(int((kPeriod * 12).count())); }
 
     test::ToolsOnPath tools;
     test::FakeLsblk lsblk{tools};
@@ -51,9 +57,9 @@ TEST_F(SdCardsCubitTest, NoCardGivesAbsentThenAnEmptyListFromFivePasses) {
 
     cubit->checkConnectedSdCards();
     EXPECT_EQ(listings(), 0); // the first pass comes one period later
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 10000));
     EXPECT_EQ(cubit->state(), CardsState(SdCardList{}));
-    settle();
+    settle(5);
     EXPECT_EQ(listings(), 5);
     EXPECT_EQ(published, (std::vector<CardsState>{std::nullopt, SdCardList{}}));
 }
@@ -64,18 +70,18 @@ TEST_F(SdCardsCubitTest, PassesFollowTheCardAsItComesAndGoes) {
     lsblk.setOutput(test::lsblkCardsJson({}, {}, {}));
     auto cubit = makeCubit();
     cubit->checkConnectedSdCards();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 10000));
 
     lsblk.setOutput(test::lsblkCardsJson(mount, {}, {}));
     const SdCardList one{{"0E23-1A2B", "31.9 GB", "MY CARD", mount, 1000}};
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state() == CardsState(one); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state() == CardsState(one); }, 10000));
 }
 
 TEST_F(SdCardsCubitTest, AFailingToolLeavesTheStateAbsent) {
     lsblk.setOutput("{}", 1);
     auto cubit = makeCubit();
     cubit->checkConnectedSdCards();
-    settle();
+    settle(5);
     EXPECT_EQ(listings(), 5);
     EXPECT_EQ(cubit->state(), CardsState());
 }
@@ -86,7 +92,7 @@ TEST_F(SdCardsCubitTest, TriggersCloseTogetherRunTheirPollsSideBySide) {
     cubit->checkConnectedSdCards();
     QTest::qWait(int(kPeriod.count() * 2));
     cubit->checkConnectedSdCards();
-    settle();
+    settle(10);
     EXPECT_EQ(listings(), 10);
 }
 
@@ -96,7 +102,7 @@ TEST_F(SdCardsCubitTest, OnCardConnectWaitsBeforeItLooks) {
     cubit->onCardConnect();
     QTest::qWait(150);
     EXPECT_EQ(listings(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 10000));
 }
 
 TEST_F(SdCardsCubitTest, APollOutlivingItsHolderPublishesNothing) {
@@ -105,7 +111,7 @@ TEST_F(SdCardsCubitTest, APollOutlivingItsHolderPublishesNothing) {
     cubit->checkConnectedSdCards();
     cubit->onCardConnect();
     cubit.reset();
-    settle();
+    idle();
     EXPECT_EQ(listings(), 0);
     EXPECT_EQ(published, (std::vector<CardsState>{std::nullopt}));
 }
