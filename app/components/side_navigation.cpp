@@ -1,6 +1,8 @@
 #include "components/side_navigation.h"
 
+#include "auth/auth_bloc.h"
 #include "components/language_change.h"
+#include "core/service_registry.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "router.h"
@@ -153,6 +155,15 @@ SideNavigation::SideNavigation(Router &router, QWidget *child, QWidget *parent)
     connect(&router_, &Router::locationChanged, this,
             [this](const QString &location) { select(selectedIndexFor(location)); });
     updatePanelWidth();
+
+    // Signed out (token expired, reset password, sign-out elsewhere): back to the sign-in page.
+    if (ServiceRegistry::instance().isRegistered<AuthBloc>()) {
+        AuthBloc &bloc = ServiceRegistry::instance().get<AuthBloc>();
+        connect(&bloc, &StateHolderBase::changed, this, [this, &bloc] {
+            if (bloc.state().isUnauthenticated())
+                onSignedOut();
+        });
+    }
 }
 
 std::optional<int> SideNavigation::selectedIndexFor(const QString &location) {

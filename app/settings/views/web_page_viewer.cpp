@@ -27,6 +27,8 @@ Engine &engine() {
     return instance;
 }
 
+} // namespace
+
 // Loads the web view plugin from <exe>/../lib/qorvin-researcher on first use.
 WebViewFactory *webViewFactory() {
     Engine &e = engine();
@@ -43,8 +45,6 @@ WebViewFactory *webViewFactory() {
                                 loader.errorString());
     return e.factory;
 }
-
-} // namespace
 
 WebPageViewer::WebPageViewer(QUrl url, QWidget *parent)
     : QWidget(parent)

@@ -10,37 +10,37 @@ namespace qorvin {
 // Searches FHIR Device resources; the system itself sets only identifier.
 // Every field is optional; set any subset by name: DeviceSearchParameters{.identifier = ...}.
 struct DeviceSearchParameters {
-    std::optional<QString> cid;
-    std::optional<QString> clastUpdated;
-    std::optional<QString> ctag;
-    std::optional<QString> cprofile;
-    std::optional<QString> csecurity;
-    std::optional<QString> csource;
-    std::optional<QString> ctext;
-    std::optional<QString> ccontent;
-    std::optional<QString> clist;
-    std::optional<QString> chas;
-    std::optional<QString> ctype;
-    std::optional<QString> csort;
-    std::optional<QString> ccount;
-    std::optional<QString> crevinclude;
-    std::optional<QString> csummary;
-    std::optional<QString> ctotal;
-    std::optional<QString> celements;
-    std::optional<QString> ccontained;
-    std::optional<QString> ccontainedType;
-    std::optional<QString> deviceName;
-    std::optional<QString> identifier;
-    std::optional<QString> location;
-    std::optional<QString> manufacturer;
-    std::optional<QString> model;
-    std::optional<QString> organization;
-    std::optional<QString> patient;
-    std::optional<QString> status;
-    std::optional<QString> type;
-    std::optional<QString> udiCarrier;
-    std::optional<QString> udiDi;
-    std::optional<QString> url;
+    std::optional<QString> cid = std::nullopt;
+    std::optional<QString> clastUpdated = std::nullopt;
+    std::optional<QString> ctag = std::nullopt;
+    std::optional<QString> cprofile = std::nullopt;
+    std::optional<QString> csecurity = std::nullopt;
+    std::optional<QString> csource = std::nullopt;
+    std::optional<QString> ctext = std::nullopt;
+    std::optional<QString> ccontent = std::nullopt;
+    std::optional<QString> clist = std::nullopt;
+    std::optional<QString> chas = std::nullopt;
+    std::optional<QString> ctype = std::nullopt;
+    std::optional<QString> csort = std::nullopt;
+    std::optional<QString> ccount = std::nullopt;
+    std::optional<QString> crevinclude = std::nullopt;
+    std::optional<QString> csummary = std::nullopt;
+    std::optional<QString> ctotal = std::nullopt;
+    std::optional<QString> celements = std::nullopt;
+    std::optional<QString> ccontained = std::nullopt;
+    std::optional<QString> ccontainedType = std::nullopt;
+    std::optional<QString> deviceName = std::nullopt;
+    std::optional<QString> identifier = std::nullopt;
+    std::optional<QString> location = std::nullopt;
+    std::optional<QString> manufacturer = std::nullopt;
+    std::optional<QString> model = std::nullopt;
+    std::optional<QString> organization = std::nullopt;
+    std::optional<QString> patient = std::nullopt;
+    std::optional<QString> status = std::nullopt;
+    std::optional<QString> type = std::nullopt;
+    std::optional<QString> udiCarrier = std::nullopt;
+    std::optional<QString> udiDi = std::nullopt;
+    std::optional<QString> url = std::nullopt;
 
     bool operator==(const DeviceSearchParameters &) const = default;
 

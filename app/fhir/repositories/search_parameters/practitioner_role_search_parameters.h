@@ -8,40 +8,41 @@
 namespace qorvin {
 
 // Searches FHIR PractitionerRole resources; the system itself sets only practitioner.
-// Every field is optional; set any subset by name: PractitionerRoleSearchParameters{.practitioner = ...}.
+// Every field is optional; set any subset by name: PractitionerRoleSearchParameters{.practitioner =
+// ...}.
 struct PractitionerRoleSearchParameters {
-    std::optional<QString> cid;
-    std::optional<QString> clastUpdated;
-    std::optional<QString> ctag;
-    std::optional<QString> cprofile;
-    std::optional<QString> csecurity;
-    std::optional<QString> csource;
-    std::optional<QString> ctext;
-    std::optional<QString> ccontent;
-    std::optional<QString> clist;
-    std::optional<QString> chas;
-    std::optional<QString> ctype;
-    std::optional<QString> csort;
-    std::optional<QString> ccount;
-    std::optional<QString> crevinclude;
-    std::optional<QString> csummary;
-    std::optional<QString> ctotal;
-    std::optional<QString> celements;
-    std::optional<QString> ccontained;
-    std::optional<QString> ccontainedType;
-    std::optional<QString> active;
-    std::optional<QString> date;
-    std::optional<QString> email;
-    std::optional<QString> endpoint;
-    std::optional<QString> identifier;
-    std::optional<QString> location;
-    std::optional<QString> organization;
-    std::optional<QString> phone;
-    std::optional<QString> practitioner;
-    std::optional<QString> role;
-    std::optional<QString> service;
-    std::optional<QString> specialty;
-    std::optional<QString> telecom;
+    std::optional<QString> cid = std::nullopt;
+    std::optional<QString> clastUpdated = std::nullopt;
+    std::optional<QString> ctag = std::nullopt;
+    std::optional<QString> cprofile = std::nullopt;
+    std::optional<QString> csecurity = std::nullopt;
+    std::optional<QString> csource = std::nullopt;
+    std::optional<QString> ctext = std::nullopt;
+    std::optional<QString> ccontent = std::nullopt;
+    std::optional<QString> clist = std::nullopt;
+    std::optional<QString> chas = std::nullopt;
+    std::optional<QString> ctype = std::nullopt;
+    std::optional<QString> csort = std::nullopt;
+    std::optional<QString> ccount = std::nullopt;
+    std::optional<QString> crevinclude = std::nullopt;
+    std::optional<QString> csummary = std::nullopt;
+    std::optional<QString> ctotal = std::nullopt;
+    std::optional<QString> celements = std::nullopt;
+    std::optional<QString> ccontained = std::nullopt;
+    std::optional<QString> ccontainedType = std::nullopt;
+    std::optional<QString> active = std::nullopt;
+    std::optional<QString> date = std::nullopt;
+    std::optional<QString> email = std::nullopt;
+    std::optional<QString> endpoint = std::nullopt;
+    std::optional<QString> identifier = std::nullopt;
+    std::optional<QString> location = std::nullopt;
+    std::optional<QString> organization = std::nullopt;
+    std::optional<QString> phone = std::nullopt;
+    std::optional<QString> practitioner = std::nullopt;
+    std::optional<QString> role = std::nullopt;
+    std::optional<QString> service = std::nullopt;
+    std::optional<QString> specialty = std::nullopt;
+    std::optional<QString> telecom = std::nullopt;
 
     bool operator==(const PractitionerRoleSearchParameters &) const = default;
 
