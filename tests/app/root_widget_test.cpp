@@ -149,7 +149,7 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
     root.reset();
     // The first frame after a restart is already German.
     EXPECT_EQ(Qorvin(store).locale().name(), QStringLiteral("de_CH"));
-    auto restarted = start();
+    auto restarted = start(QStringLiteral("/auth/home"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return restarted->locale().name() == QStringLiteral("de_CH"); }, 2000));
     auto *navigation = qobject_cast<SideNavigation *>(restarted->router().currentPage());

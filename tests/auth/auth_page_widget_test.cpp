@@ -12,6 +12,7 @@
 #include "qorvin.h"
 #include "router.h"
 
+#include <QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ protected:
         registry.get<NavigatorKey>().attach(root.get(), root.get());
         root->resize(1400, 900);
         root->show();
-        QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 2000));
     }
     void TearDown() override {
         root.reset();
@@ -136,7 +137,7 @@ TEST_F(SignInPage, WithoutNetworkTheLoginButtonOnlyTellsSo) {
         if (!c.pageGoneFirst)
             delete authPage;
         root->messenger()->bar()->hide();
-        QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 1000));
     }
 }
 

@@ -97,7 +97,8 @@ TEST_F(AuthCommands, LoginKeepsTheTokensForTheNextCommandsUntilLogout) {
     EXPECT_TRUE(
         signedIn.stdOut.contains(QStringLiteral("Signed in as Practitioner/demo-practitioner")));
     // The tokens went to the secret service, never to a file in the home.
-    EXPECT_FALSE(signedIn.stdErr.contains(QStringLiteral("cannot be kept")));
+    EXPECT_FALSE(signedIn.stdErr.contains(QStringLiteral("cannot be kept")))
+        << signedIn.stdErr.toStdString();
 
     const test::CliResult whoami = run({QStringLiteral("whoami"), QStringLiteral("--json")});
     ASSERT_EQ(whoami.exitCode, 0) << whoami.stdErr.toStdString();

@@ -35,10 +35,11 @@ SecretServiceSession::SecretServiceSession(const QString &home) {
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     QProcess keyring;
     keyring.setProcessEnvironment(environment);
-    // An empty password on standard input unlocks (and first creates) the login keyring.
+    // The password on standard input unlocks (and first creates) the login keyring.
     keyring.start(QStringLiteral("gnome-keyring-daemon"),
                   {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
                    QStringLiteral("--daemonize")});
+    keyring.write("qorvin-test-keyring");
     keyring.closeWriteChannel();
     if (!keyring.waitForFinished(10000) || keyring.exitCode() != 0)
         throw std::runtime_error("cannot start gnome-keyring-daemon");
