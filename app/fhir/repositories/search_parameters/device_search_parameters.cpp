@@ -31,7 +31,13 @@ const QList<SearchParameterField> &fields() {
 }
 
 SearchParameterValues valuesOf(const DeviceSearchParameters &p) {
-    return {&p.cid, &p.clastUpdated, &p.ctag, &p.cprofile, &p.csecurity, &p.csource, &p.ctext, &p.ccontent, &p.clist, &p.chas, &p.ctype, &p.csort, &p.ccount, &p.crevinclude, &p.csummary, &p.ctotal, &p.celements, &p.ccontained, &p.ccontainedType, &p.deviceName, &p.identifier, &p.location, &p.manufacturer, &p.model, &p.organization, &p.patient, &p.status, &p.type, &p.udiCarrier, &p.udiDi, &p.url};
+    return {&p.cid,        &p.clastUpdated, &p.ctag,         &p.cprofile,       &p.csecurity,
+            &p.csource,    &p.ctext,        &p.ccontent,     &p.clist,          &p.chas,
+            &p.ctype,      &p.csort,        &p.ccount,       &p.crevinclude,    &p.csummary,
+            &p.ctotal,     &p.celements,    &p.ccontained,   &p.ccontainedType, &p.deviceName,
+            &p.identifier, &p.location,     &p.manufacturer, &p.model,          &p.organization,
+            &p.patient,    &p.status,       &p.type,         &p.udiCarrier,     &p.udiDi,
+            &p.url};
 }
 
 } // namespace

@@ -32,7 +32,13 @@ const QList<SearchParameterField> &fields() {
 }
 
 SearchParameterValues valuesOf(const PractitionerRoleSearchParameters &p) {
-    return {&p.cid, &p.clastUpdated, &p.ctag, &p.cprofile, &p.csecurity, &p.csource, &p.ctext, &p.ccontent, &p.clist, &p.chas, &p.ctype, &p.csort, &p.ccount, &p.crevinclude, &p.csummary, &p.ctotal, &p.celements, &p.ccontained, &p.ccontainedType, &p.active, &p.date, &p.email, &p.endpoint, &p.identifier, &p.location, &p.organization, &p.phone, &p.practitioner, &p.role, &p.service, &p.specialty, &p.telecom};
+    return {&p.cid,          &p.clastUpdated, &p.ctag,         &p.cprofile,       &p.csecurity,
+            &p.csource,      &p.ctext,        &p.ccontent,     &p.clist,          &p.chas,
+            &p.ctype,        &p.csort,        &p.ccount,       &p.crevinclude,    &p.csummary,
+            &p.ctotal,       &p.celements,    &p.ccontained,   &p.ccontainedType, &p.active,
+            &p.date,         &p.email,        &p.endpoint,     &p.identifier,     &p.location,
+            &p.organization, &p.phone,        &p.practitioner, &p.role,           &p.service,
+            &p.specialty,    &p.telecom};
 }
 
 } // namespace

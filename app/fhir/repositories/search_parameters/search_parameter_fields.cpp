@@ -12,8 +12,8 @@ QList<SearchParameterField> commonSearchParameterFields() {
         QList<SearchParameterField> list;
         for (const char *name :
              {"id", "lastUpdated", "tag", "profile", "security", "source", "text", "content",
-              "list", "has", "type", "sort", "count", "revinclude", "summary", "total",
-              "elements", "contained", "containedType"}) {
+              "list", "has", "type", "sort", "count", "revinclude", "summary", "total", "elements",
+              "contained", "containedType"}) {
             const QString fhirName = QString::fromLatin1(name);
             list.append({u'c' + fhirName, u'_' + fhirName});
         }
