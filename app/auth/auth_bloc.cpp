@@ -78,9 +78,11 @@ QCoro::Task<> AuthBloc::_initialize() {
         co_return;
     std::exception_ptr failure;
     bool valid = false;
+    bool mustResetPassword = false;
     try {
         const std::optional<QString> token = co_await getAccessToken(false);
         valid = isValidToken(token);
+        mustResetPassword = _checkIfResetPassword(token);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -90,6 +92,10 @@ QCoro::Task<> AuthBloc::_initialize() {
         add(LoggedOut{});
         co_return;
     }
+    // getAccessToken has already signed out for the reset; a lookup now would sign the user
+    // in again without tokens.
+    if (!failure && mustResetPassword)
+        co_return;
     if (!failure) {
         try {
             co_await lookUpUser();
@@ -144,6 +150,11 @@ QCoro::Task<bool> AuthBloc::_authenticateWithClient(IdentityClient &client) {
         } else if (!isValidToken(accessToken)) {
             add(LoggedOut{});
             result = true;
+        } else if (_checkIfResetPassword(accessToken)) {
+            // The provider asks for a new password: sign out rather than look the user up,
+            // which would end signed in while the tokens are gone.
+            result = true;
+            co_await logout();
         } else {
             preferences_.setBool(anonymousLoginStorageKey, false);
             result = true;

@@ -229,6 +229,7 @@ TEST_F(AuthBlocTest, SignInOutcomesFollowTheTokenAndTheServersAnswer) {
     } cases[] = {
         {"Me null after a good sign-in", {{"meNull", true}}, false, true, false},
         {"expired token", {{"tokenExpiresIn", -5}}, false, true, false},
+        {"token asking for a password reset", {{"isForgotPassword", true}}, false, true, false},
         {"redirect with a foreign state", {}, true, false, false},
         {"GraphQL failure during the lookup", {{"graphqlError", "down"}}, false, false, false},
     };
