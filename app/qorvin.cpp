@@ -1,6 +1,7 @@
 #include "qorvin.h"
 
 #include "app_logger.h"
+#include "auth/views/web_sign_in_browser.h"
 #include "components/language_change.h"
 #include "components/snack_bar.h"
 #include "l10n/app_localizations_delegate.h"
@@ -47,6 +48,16 @@ Router &Qorvin::router() {
 
 void Qorvin::showMessage(const QString &text, bool isError) {
     messenger_->showMessage(text, isError);
+}
+
+void Qorvin::go(const QString &location) {
+    router().go(location);
+}
+
+AuthorizationBrowser *Qorvin::authorizationBrowser() {
+    if (!signInBrowser_)
+        signInBrowser_ = new WebSignInBrowser(this);
+    return signInBrowser_;
 }
 
 AppLocale Qorvin::resolveLocale(const QString &languageCode) {

@@ -16,6 +16,7 @@ namespace qorvin {
 
 class Router;
 class SnackBarMessenger;
+class WebSignInBrowser;
 
 // The root screen. It owns the settings store and the router, applies the theme and the
 // interface language, and is what the root navigator key points at, so jobs can reach the
@@ -23,8 +24,8 @@ class SnackBarMessenger;
 class Qorvin : public QWidget, public RootContext {
     Q_OBJECT
 public:
-    // Sign-in comes with its own feature; until then the app opens on the home page.
-    static inline const QString kStartLocation = QStringLiteral("/auth/home");
+    // The app opens on the sign-in page.
+    static inline const QString kStartLocation = QStringLiteral("/auth");
 
     explicit Qorvin(PreferenceStore &store, const QString &initialLocation = kStartLocation,
                     QWidget *parent = nullptr);
@@ -32,6 +33,8 @@ public:
 
     SettingsCubit &settings() override { return *settings_; }
     void showMessage(const QString &text, bool isError) override;
+    void go(const QString &location) override;
+    AuthorizationBrowser *authorizationBrowser() override;
 
     Router &router();
     SnackBarMessenger *messenger() const { return messenger_; }
@@ -55,6 +58,7 @@ private:
     Router *router_ = nullptr;
     QString initialLocation_;
     SnackBarMessenger *messenger_ = nullptr;
+    WebSignInBrowser *signInBrowser_ = nullptr;
     AppLocale applied_;
     int generation_ = 0;
     std::unique_ptr<QTranslator> toolkitTranslator_;

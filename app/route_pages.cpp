@@ -1,6 +1,9 @@
 #include "route_pages.h"
 
+#include "auth/auth_bloc.h"
+#include "auth/views/auth_page.h"
 #include "components/side_navigation.h"
+#include "core/service_registry.h"
 #include "home/views/home_page.h"
 #include "l10n/s.h"
 #include "pages/placeholder_page.h"
@@ -28,9 +31,11 @@ QWidget *contentOf(const RouteMatch &match, Router &router, SettingsCubit &setti
         return new HelpPage;
     case RouteId::settings:
         return new SettingsHome(settings, router);
-    // Pages that come with their own features.
     case RouteId::auth:
+        if (ServiceRegistry::instance().isRegistered<AuthBloc>())
+            return new AuthPage(ServiceRegistry::instance().get<AuthBloc>(), router);
         return new PlaceholderPage([] { return S().login(); });
+    // Pages that come with their own features.
     case RouteId::device:
         return new PlaceholderPage([] { return S().device(); });
     case RouteId::extractorHistory:

@@ -1,6 +1,9 @@
 #include "service_setup.h"
 
 #include "app_logger.h"
+#include "auth/auth_bloc.h"
+#include "auth/authorization_token.h"
+#include "auth/oauth_client_provider.h"
 #include "config/env.h"
 #include "core/log_hub.h"
 #include "core/navigator_key.h"
@@ -9,7 +12,11 @@
 #include "core/system_clock.h"
 #include "device/device_cubit.h"
 #include "device/util/recorder_simulator.h"
+#include "fhir/repositories/device_gql_repository.h"
+#include "fhir/repositories/practitioner_role_gql_repository.h"
+#include "fhir/repositories/user_gql_repository.h"
 #include "filemanagement/sd_cards_cubit.h"
+#include "graphql/graphql_client.h"
 #include "jobs/jobs_cubit.h"
 
 namespace qorvin {
@@ -57,21 +64,68 @@ QCoro::Task<> setup(SetupOptions options) {
     // 8. Log hub.
     registry.registerEager(std::make_unique<LogHub>());
 
-    // 9. The state-holder observer joins here with the authentication state machine, the one
-    //    event-driven holder it reports on.
+    // 9. The state-holder observer: AuthBloc, the one event-driven holder, reports its events
+    //    and transitions to the log hub itself.
     // 10. registerAppToRunAtStartup and 11. registerNativeCommunicationChannels join here with
     //     the native shell's channels.
     // 12. USB attach/detach listening joins here with the device link.
 
-    // 13. The GraphQL client needs the endpoint; without it start-up stops here.
+    // 13.-16. The GraphQL client, the repositories, the identity-provider client provider and
+    //         AuthBloc.
     try {
-        AppLogger::instance().debug(QStringLiteral("GraphQL endpoint: ") + Env::baseUrlGraphQl());
+        registerGraphQlAndAuthServices();
     } catch (const EnvError &error) {
         throw StartupError(error.what());
     }
+}
 
-    // 14. The GraphQL repositories, 15. the identity-provider client provider and 16. AuthBloc
-    //     join here with the FHIR and sign-in features.
+void registerGraphQlAndAuthServices() {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    // 13. The GraphQL client needs the endpoint; without it start-up stops here.
+    const QString endpoint = Env::baseUrlGraphQl();
+    const LogHub &hub = registry.get<LogHub>();
+    GraphQlClient &client = registry.registerEager(std::make_unique<GraphQlClient>(
+        QUrl(endpoint),
+        // AuthBloc is looked up at request time: it is registered last.
+        []() -> QCoro::Task<std::optional<QString>> {
+            const std::optional<QString> token =
+                co_await authorizationToken(ServiceRegistry::instance().get<AuthBloc>());
+            co_return token;
+        },
+        HttpLogInterceptor(Env::exposeLogs(), [&hub](const QString &line, bool isError) {
+            if (isError)
+                hub.error(line);
+            else
+                hub.debug(line);
+        })));
+
+    // 14. The GraphQL repositories, all on the one client.
+    registry.registerEager(std::make_unique<PractitionerGqlRepository>());
+    auto &roles = registry.registerEager(std::make_unique<PractitionerRoleGqlRepository>(client));
+    auto &users = registry.registerEager(std::make_unique<UserGqlRepository>(client));
+    registry.registerEager(
+        std::make_unique<DeviceGqlRepository>(client, std::make_unique<DeviceUpdateStream>()));
+
+    // 15. The identity-provider client provider.
+    const std::optional<QString> authority = identityAuthorityOverride();
+    if (authority)
+        qCWarning(lcApp).noquote()
+            << (QStringLiteral("QORVIN_IDENTITY_AUTHORITY is set: signing in against %1, not the "
+                               "configured tenant. Development only.")
+                    .arg(*authority));
+    auto &provider = registry.registerEager(std::make_unique<OAuthClientProvider>(
+        OAuthClientConfig{.clientId = Env::azureClientId(),
+                          .navigatorKey = &registry.get<NavigatorKey>(),
+                          .policy = Env::azureB2cPolicy(),
+                          .redirectUri = Env::azureRedirectUri(),
+                          .scope = Env::azureScope(),
+                          .tenant = Env::azureTenant(),
+                          .tokenIdentifier = Env::azureTokenIdentifier()},
+        Env::azureB2cPolicy(), authority));
+
+    // 16. AuthBloc; creating it starts its own start-up check.
+    registry.registerEager(std::make_unique<AuthBloc>(registry.get<SystemClock>(), provider, roles,
+                                                      registry.get<PreferenceStore>(), users));
 }
 
 } // namespace qorvin

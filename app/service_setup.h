@@ -23,4 +23,10 @@ struct SetupOptions {
 // is then incomplete and no screen may be built on it.
 QCoro::Task<> setup(SetupOptions options = {});
 
+// Steps 13 to 16 of the set-up: the GraphQL client, the four repositories on it, the
+// identity-provider client provider and AuthBloc. Needs the configuration loaded and the
+// navigator key, preference store, clock and log hub registered; fails with an EnvError
+// naming BASEURL_GRAPHQL when the endpoint is missing. The command line uses it too.
+void registerGraphQlAndAuthServices();
+
 } // namespace qorvin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigator_key.h"
+#include "loopback_redirect_browser.h"
 #include "settings/settings_cubit.h"
 
 #include <QCoroTask>
@@ -22,9 +23,11 @@ public:
     explicit HeadlessContext(PreferenceStore &store);
     SettingsCubit &settings() override { return settings_; }
     void showMessage(const QString &text, bool isError) override;
+    AuthorizationBrowser *authorizationBrowser() override { return &browser_; }
 
 private:
     SettingsCubit settings_;
+    LoopbackRedirectBrowser browser_;
 };
 
 // Registers the services the commands use and installs the headless context. The context's

@@ -1,6 +1,8 @@
 #include "app_logger.h"
+#include "cli_auth.h"
 #include "cli_context.h"
 #include "commands/commands.h"
+#include "config/env_choice.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
@@ -22,7 +24,8 @@ void printHelp(QTextStream &stream) {
     stream << "\n  qorvin --help      this text\n"
            << "  qorvin --version   the version\n\n"
            << "Exit status: 0 success, 1 the job failed (reason on stderr), 2 usage error.\n"
-           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
+           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr.\n"
+           << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
 }
 
 QCoro::Task<int> dispatch(QStringList arguments) {
@@ -58,7 +61,10 @@ int main(int argc, char **argv) {
     qorvin::AppLogger::installSinks(
         {qorvin::AppPaths::logFile(), verbose ? QtDebugMsg : QtWarningMsg});
 
-    const int status = qorvin::waitForTask(dispatch(QCoreApplication::arguments().mid(1)));
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // --env FILE (or QORVIN_ENV_FILE) chooses another configuration file.
+    qorvin::cli::setEnvPath(qorvin::takeEnvPath(arguments));
+    const int status = qorvin::waitForTask(dispatch(arguments));
     qorvin::ServiceRegistry::instance().reset();
     return status;
 }

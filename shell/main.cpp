@@ -1,5 +1,6 @@
 #include "main.h"
 #include "app_logger.h"
+#include "config/env_choice.h"
 #include "core/app_paths.h"
 #include "main_window.h"
 #include "startup_metrics.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-QCoro::Task<> start(qorvin::shell::MainWindow &window, bool reportStartup) {
-    const qorvin::StartupOutcome outcome = co_await qorvin::main(window);
+QCoro::Task<> start(qorvin::shell::MainWindow &window, bool reportStartup, QString envPath) {
+    const qorvin::StartupOutcome outcome = co_await qorvin::main(window, envPath);
     if (outcome.succeeded) {
         new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup, &window);
         co_return;
@@ -35,8 +36,13 @@ int main(int argc, char **argv) {
     // --report-startup prints the start-up time and idle memory, then ends the app.
     const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));
 
+    // Another configuration file: --env FILE or QORVIN_ENV_FILE (development, tests).
+    QStringList arguments = app.arguments();
+    const QString envPath = qorvin::takeEnvPath(arguments);
+
     qorvin::shell::MainWindow window;
     // Started from the event loop so that a failing start-up can end it.
-    QTimer::singleShot(0, &window, [&window, reportStartup] { start(window, reportStartup); });
+    QTimer::singleShot(
+        0, &window, [&window, reportStartup, envPath] { start(window, reportStartup, envPath); });
     return app.exec();
 }

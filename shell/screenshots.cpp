@@ -1,6 +1,7 @@
 // Renders every page of the application frame offscreen, in each interface language, into
 // PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
 #include "l10n/s.h"
+#include "auth/auth_bloc.h"
 #include "components/app_scaffold.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
@@ -157,6 +158,7 @@ QCoro::Task<int> run() {
     co_await root->settings().setLocalAnalysisEnabled(true);
 
     const QList<Shot> shots{
+        {QStringLiteral("sign-in"), QStringLiteral("/auth")},
         {QStringLiteral("home"), QStringLiteral("/auth/home")},
         {QStringLiteral("settings"), QStringLiteral("/auth/settings")},
         {QStringLiteral("help"), QStringLiteral("/auth/help")},
@@ -179,6 +181,14 @@ QCoro::Task<int> run() {
             co_await waitForDocuments(root->router().currentPage());
             save(window, prefix + shot.name + QStringLiteral(".png"));
         }
+        // The sign-in page while a sign-in runs.
+        root->router().go(QStringLiteral("/auth"));
+        AuthBloc &auth = ServiceRegistry::instance().get<AuthBloc>();
+        auth.add(RequestSent{});
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("sign-in-busy.png"));
+        auth.add(LoggedOut{});
+
         // Settings with a chosen analysis tool, and with a long path cut in the middle.
         root->router().go(QStringLiteral("/auth/settings"));
         co_await root->settings().setAnalysisBinaryPath(

@@ -1,9 +1,11 @@
 #include "components/side_navigation.h"
 
+#include "auth/auth_bloc.h"
 #include "components/accessibility.h"
 #include "components/language_change.h"
 #include "components/navigation_button.h"
 #include "components/page_focus.h"
+#include "core/service_registry.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "router.h"
@@ -103,6 +105,15 @@ SideNavigation::SideNavigation(Router &router, QWidget *child, QWidget *parent)
     showLocation(router_.location());
     connect(&router_, &Router::locationChanged, this, &SideNavigation::showLocation);
     updatePanelWidth();
+
+    // Signed out (token expired, reset password, sign-out elsewhere): back to the sign-in page.
+    if (ServiceRegistry::instance().isRegistered<AuthBloc>()) {
+        AuthBloc &bloc = ServiceRegistry::instance().get<AuthBloc>();
+        connect(&bloc, &StateHolderBase::changed, this, [this, &bloc] {
+            if (bloc.state().isUnauthenticated())
+                onSignedOut();
+        });
+    }
 }
 
 std::optional<int> SideNavigation::selectedIndexFor(const QString &location) {

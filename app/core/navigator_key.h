@@ -6,16 +6,22 @@
 
 namespace qorvin {
 
+class AuthorizationBrowser;
 class SettingsCubit;
 
-// What code outside the screens reaches through the root navigator key: the settings store and
-// the snack-bar messenger. The root screen is one; the command line installs a headless one.
+// What code outside the screens reaches through the root navigator key: the settings store, the
+// snack-bar messenger, navigation and the page that shows the identity provider's sign-in. The
+// root screen is one; the command line installs a headless one.
 class RootContext {
 public:
     virtual ~RootContext() = default;
     virtual SettingsCubit &settings() = 0;
     // A message at the bottom of the window: error colour when `isError`, primary otherwise.
     virtual void showMessage(const QString &text, bool isError) = 0;
+    // Replaces the page stack by the location's pages; nothing where there are no pages.
+    virtual void go(const QString &) {}
+    // Where the identity provider's page opens; none where nothing can show it.
+    virtual AuthorizationBrowser *authorizationBrowser() { return nullptr; }
 };
 
 // The root navigator key: a weak reference to the current root context. Absent means there is

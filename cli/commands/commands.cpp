@@ -25,6 +25,11 @@ const std::vector<Command> &commands() {
         {QStringLiteral("exports"), QStringLiteral("qorvin exports [--json]"),
          QStringLiteral("List the exports in the store, newest date first, with their status."),
          exportsCommand},
+        {QStringLiteral("fhir"),
+         QStringLiteral("qorvin fhir devices [--identifier CPUID] [--json]"),
+         QStringLiteral("List the devices on the FHIR server (tab-separated: id, identifiers, "
+                        "owner)."),
+         fhirCommand},
         {QStringLiteral("header"), QStringLiteral("qorvin header FILE [--json]"),
          QStringLiteral("Print the header fields of a .lmr recording and the recorder's CPU id."),
          headerCommand},
@@ -32,6 +37,13 @@ const std::vector<Command> &commands() {
          QStringLiteral("qorvin import NAME (--dir DIR | --zip FILE | FILE...) [--no-analysis]"),
          QStringLiteral("Gather recordings into the export data/<today>/NAME, then analyse it."),
          importCommand},
+        {QStringLiteral("login"), QStringLiteral("qorvin login"),
+         QStringLiteral(
+             "Sign in: prints the sign-in address and waits for the identity "
+             "provider's redirect on AZURE_REDIRECT_URI; keeps the tokens like the app."),
+         loginCommand},
+        {QStringLiteral("logout"), QStringLiteral("qorvin logout"),
+         QStringLiteral("Sign out and forget the stored tokens."), logoutCommand},
         {QStringLiteral("paths"), QStringLiteral("qorvin paths [--json]"),
          QStringLiteral("Print where the application keeps and finds things."), pathsCommand},
         {QStringLiteral("settings"),
@@ -40,6 +52,9 @@ const std::vector<Command> &commands() {
                         "  qorvin settings unset analysis-binary"),
          QStringLiteral("Print the settings, change one, or return to the default analysis tool."),
          settingsCommand},
+        {QStringLiteral("whoami"), QStringLiteral("qorvin whoami [--json]"),
+         QStringLiteral("Print the signed-in user's FHIR reference and practitioner roles."),
+         whoamiCommand},
     };
     return all;
 }

@@ -33,9 +33,13 @@ QCoro::Task<int> cardsCommand(QStringList arguments);
 QCoro::Task<int> deviceCommand(QStringList arguments);
 QCoro::Task<int> downloadCommand(QStringList arguments);
 QCoro::Task<int> exportsCommand(QStringList arguments);
+QCoro::Task<int> fhirCommand(QStringList arguments);
 QCoro::Task<int> headerCommand(QStringList arguments);
 QCoro::Task<int> importCommand(QStringList arguments);
+QCoro::Task<int> loginCommand(QStringList arguments);
+QCoro::Task<int> logoutCommand(QStringList arguments);
 QCoro::Task<int> pathsCommand(QStringList arguments);
 QCoro::Task<int> settingsCommand(QStringList arguments);
+QCoro::Task<int> whoamiCommand(QStringList arguments);
 
 } // namespace qorvin::cli

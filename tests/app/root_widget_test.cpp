@@ -61,8 +61,13 @@ protected:
     PreferenceStore store{dir.filePath(QStringLiteral("settings.ini"))};
 };
 
-TEST_F(RootScreen, StartsOnTheHomePageAboveTheSignInPage) {
-    auto root = start();
+TEST_F(RootScreen, OpensOnTheSignInPage) {
+    auto root = std::make_unique<Qorvin>(store);
+    EXPECT_EQ(root->router().stackLocations(), QStringList{QStringLiteral("/auth")});
+}
+
+TEST_F(RootScreen, TheHomePageLiesAboveTheSignInPage) {
+    auto root = start(QStringLiteral("/auth/home"));
     EXPECT_EQ(root->router().stackLocations(),
               (QStringList{QStringLiteral("/auth"), QStringLiteral("/auth/home")}));
     auto *navigation = qobject_cast<SideNavigation *>(root->router().currentPage());
@@ -73,7 +78,7 @@ TEST_F(RootScreen, StartsOnTheHomePageAboveTheSignInPage) {
 }
 
 TEST_F(RootScreen, TheNavigationGoesWhereItsButtonsSay) {
-    auto root = start();
+    auto root = start(QStringLiteral("/auth/home"));
     auto *navigation = qobject_cast<SideNavigation *>(root->router().currentPage());
     ASSERT_TRUE(navigation);
     QTest::mouseClick(navigation->destination(2), Qt::LeftButton);
@@ -145,7 +150,7 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
     root.reset();
     // The first frame after a restart is already German.
     EXPECT_EQ(Qorvin(store).locale().name(), QStringLiteral("de_CH"));
-    auto restarted = start();
+    auto restarted = start(QStringLiteral("/auth/home"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return restarted->locale().name() == QStringLiteral("de_CH"); }, 2000));
     auto *navigation = qobject_cast<SideNavigation *>(restarted->router().currentPage());
@@ -157,7 +162,7 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
 TEST_F(RootScreen, JobsReachTheMessengerThroughTheNavigatorKey) {
     NavigatorKey key;
     EXPECT_EQ(key.currentContext(), nullptr);
-    auto root = start();
+    auto root = start(QStringLiteral("/auth/home"));
     key.attach(root.get(), root.get());
     ASSERT_TRUE(key.currentContext());
     key.currentContext()->showMessage(QStringLiteral("Copy failed"), true);

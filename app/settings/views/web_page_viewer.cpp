@@ -34,6 +34,8 @@ Engine &engine() {
     return instance;
 }
 
+} // namespace
+
 // Loads the web view plugin from <exe>/../lib/qorvin-researcher on first use.
 WebViewFactory *webViewFactory() {
     Engine &e = engine();
@@ -50,8 +52,6 @@ WebViewFactory *webViewFactory() {
                                 loader.errorString());
     return e.factory;
 }
-
-} // namespace
 
 WebPageViewer::WebPageViewer(QUrl url, QWidget *parent)
     : QWidget(parent)

@@ -9,6 +9,10 @@ namespace qorvin {
 
 class AsyncButton;
 class CircularProgressIndicator;
+class WebViewFactory;
+
+// The web view plugin, loaded on first use; null when no web engine can be loaded.
+WebViewFactory *webViewFactory();
 
 // Shows one web address in an embedded web view, with a progress indicator until the first
 // document has finished loading. The web engine is started when the viewer is first shown.

@@ -1,0 +1,22 @@
+#include "auth/oauth_client_config.h"
+
+#include <QUrl>
+#include <QtGlobal>
+
+namespace qorvin {
+
+QString b2cAuthority(const QString &tenant, const QString &policy) {
+    // Tenant and policy are configuration texts; encoding keeps them inside their segment.
+    const QString host = QString::fromLatin1(QUrl::toPercentEncoding(tenant));
+    return QStringLiteral("https://%1.b2clogin.com/%1.onmicrosoft.com/%2")
+        .arg(host, QString::fromLatin1(QUrl::toPercentEncoding(policy)));
+}
+
+std::optional<QString> identityAuthorityOverride() {
+    const QString value = qEnvironmentVariable("QORVIN_IDENTITY_AUTHORITY");
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace qorvin

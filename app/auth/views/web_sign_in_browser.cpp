@@ -1,0 +1,87 @@
+#include "auth/views/web_sign_in_browser.h"
+
+#include "app_logger.h"
+#include "settings/views/web_page_viewer.h"
+#include "settings/views/web_view_factory.h"
+
+#include <QCoroSignal>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qorvin {
+
+WebSignInBrowser::WebSignInBrowser(QWidget *host)
+    : QObject(host)
+    , host_(host) {
+    host->installEventFilter(this);
+}
+
+WebSignInBrowser::~WebSignInBrowser() {
+    delete page_;
+}
+
+bool WebSignInBrowser::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == host_ && event->type() == QEvent::Resize && page_)
+        page_->setGeometry(host_->rect());
+    return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUrl redirectUri) {
+    if (page_)
+        Q_EMIT finished(QUrl());
+    WebViewFactory *factory = webViewFactory();
+    if (!host_ || !factory)
+        co_return std::nullopt;
+
+    auto *page = new QWidget(host_);
+    page->setObjectName(QStringLiteral("SignInWebPage"));
+    page->setAutoFillBackground(true);
+    page->setAccessibleName(QStringLiteral("Sign-in page"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 8, 12, 8);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    cancel->setObjectName(QStringLiteral("SignInCancelButton"));
+    cancel->setAccessibleName(QStringLiteral("Cancel sign-in"));
+    bar->addWidget(cancel);
+    bar->addStretch();
+    column->addLayout(bar);
+    QPointer<WebSignInBrowser> self(this);
+    QWidget *view = factory->createSignInView(page, redirectUri, [self](const QUrl &redirect) {
+        if (self)
+            Q_EMIT self->finished(redirect);
+    });
+    view->setObjectName(QStringLiteral("SignInWebView"));
+    column->addWidget(view, 1);
+    connect(cancel, &QPushButton::clicked, this, [this] { Q_EMIT finished(QUrl()); });
+    page->setGeometry(host_->rect());
+    page->show();
+    page->raise();
+    page_ = page;
+    view->setProperty("url", authorizeUrl);
+    view->setFocus();
+
+    const QUrl redirect = co_await qCoro(this, &WebSignInBrowser::finished);
+    if (!self)
+        co_return std::nullopt;
+    if (page_ == page) {
+        page_->deleteLater();
+        page_.clear();
+    }
+    if (redirect.isEmpty())
+        co_return std::nullopt;
+    co_return redirect;
+}
+
+void WebSignInBrowser::clearCookies() {
+    // Without a loaded engine no sign-in page has run, so there are no cookies to forget.
+    if (!WebPageViewer::engineLoaded())
+        return;
+    if (WebViewFactory *factory = webViewFactory())
+        factory->clearSignInCookies();
+}
+
+} // namespace qorvin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "graphql/http_log_interceptor.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace qorvin {
+
+// The one GraphQL client: every operation, queries included, is a JSON POST to the endpoint.
+// Before each request it asks for the access token; a token gives "Authorization: Bearer …",
+// none gives no header. Nothing is cached: every call goes to the server. TLS verification
+// stays on.
+class GraphQlClient : public QObject {
+    Q_OBJECT
+public:
+    using TokenSource = std::function<QCoro::Task<std::optional<QString>>()>;
+
+    GraphQlClient(QUrl endpoint, TokenSource tokenSource, HttpLogInterceptor logger,
+                  QObject *parent = nullptr);
+
+    // Runs one operation and gives the answer's `data` member (undefined when the answer has
+    // none). Fails with GraphQlOperationError when the transport fails or the answer carries
+    // GraphQL errors; a failure of the token source passes through unchanged.
+    QCoro::Task<QJsonValue> run(QString document, QJsonObject variables);
+
+    const QUrl &endpoint() const { return endpoint_; }
+
+private:
+    QUrl endpoint_;
+    TokenSource tokenSource_;
+    HttpLogInterceptor logger_;
+    QNetworkAccessManager *network_;
+};
+
+} // namespace qorvin

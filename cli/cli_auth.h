@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <stdexcept>
+
+namespace qorvin {
+class AuthBloc;
+class AzureB2cClient;
+class DeviceGqlRepository;
+} // namespace qorvin
+
+namespace qorvin::cli {
+
+class HeadlessContext;
+
+// The configuration cannot be used (missing file, no BASEURL_GRAPHQL).
+class CliSetupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Pointers, not references: a coroutine's result must be assignable.
+struct AuthServices {
+    AuthBloc *bloc;
+    AzureB2cClient *client;
+    DeviceGqlRepository *devices;
+};
+
+// The configuration file chosen with --env (or QORVIN_ENV_FILE); empty means the assets' one.
+void setEnvPath(const QString &path);
+
+// Loads the configuration and registers the GraphQL client, the repositories and AuthBloc the
+// way the app does, then waits for AuthBloc's start-up check. Fails with CliSetupError.
+QCoro::Task<AuthServices> setupAuthServices();
+
+} // namespace qorvin::cli

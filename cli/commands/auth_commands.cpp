@@ -1,0 +1,132 @@
+// qorvin login, logout and whoami: the app's sign-in from the command line.
+#include "auth/auth_bloc.h"
+#include "auth/azure_b2c_client.h"
+#include "cli_auth.h"
+#include "cli_context.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qorvin::cli {
+
+namespace {
+
+// Gives the services, or prints why there are none.
+QCoro::Task<std::optional<AuthServices>> authServices() {
+    QString failure;
+    try {
+        AuthServices services = co_await setupAuthServices();
+        co_return services;
+    } catch (const CliSetupError &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    err() << "qorvin: " << failure << Qt::endl;
+    co_return std::nullopt;
+}
+
+QStringList roleCodes(const PractitionerRole &role) {
+    QStringList codes;
+    for (const CodeableConcept &code : role.code) {
+        for (const Coding &coding : code.coding) {
+            if (coding.code)
+                codes.append(*coding.code);
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+QCoro::Task<int> loginCommand(QStringList arguments) {
+    QCommandLineParser parser;
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("login")), parser, arguments, {0, 0}))
+        co_return *stop;
+    const std::optional<AuthServices> services = co_await authServices();
+    if (!services)
+        co_return kJobFailed;
+    const bool gotToken = co_await services->bloc->authenticate();
+    const AuthState &state = services->bloc->state();
+    if (!gotToken || !state.isAuthenticated()) {
+        err() << "qorvin: sign-in failed"
+              << (gotToken ? ": the server does not know this user" : "") << Qt::endl;
+        co_return kJobFailed;
+    }
+    out() << "Signed in as " << state.authenticated()->userReference.value_or(QString())
+          << Qt::endl;
+    co_return kSuccess;
+}
+
+QCoro::Task<int> logoutCommand(QStringList arguments) {
+    QCommandLineParser parser;
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("logout")), parser, arguments, {0, 0}))
+        co_return *stop;
+    const std::optional<AuthServices> services = co_await authServices();
+    if (!services)
+        co_return kJobFailed;
+    QString failure;
+    try {
+        co_await services->bloc->logout();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        err() << "qorvin: signed out, but the stored tokens could not be removed: " << failure
+              << Qt::endl;
+        co_return kJobFailed;
+    }
+    out() << "Signed out." << Qt::endl;
+    co_return kSuccess;
+}
+
+QCoro::Task<int> whoamiCommand(QStringList arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(jsonOption);
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("whoami")), parser, arguments, {0, 0}))
+        co_return *stop;
+    const std::optional<AuthServices> services = co_await authServices();
+    if (!services)
+        co_return kJobFailed;
+    const AuthState &state = services->bloc->state();
+    if (!state.isAuthenticated()) {
+        err() << "qorvin: not signed in (qorvin login)" << Qt::endl;
+        co_return kJobFailed;
+    }
+    const Authenticated &user = *state.authenticated();
+    const QList<PractitionerRole> roles =
+        user.practitionerRoles.value_or(QList<PractitionerRole>());
+    if (parser.isSet(jsonOption)) {
+        QJsonArray rolesJson;
+        for (const PractitionerRole &role : roles)
+            rolesJson.append(QJsonObject{
+                {QStringLiteral("id"), role.id ? QJsonValue(*role.id) : QJsonValue()},
+                {QStringLiteral("codes"), QJsonArray::fromStringList(roleCodes(role))},
+                {QStringLiteral("organization"), role.organization && role.organization->reference
+                                                     ? QJsonValue(*role.organization->reference)
+                                                     : QJsonValue()}});
+        const QJsonObject json{
+            {QStringLiteral("reference"),
+             user.userReference ? QJsonValue(*user.userReference) : QJsonValue()},
+            {QStringLiteral("userId"), state.userId() ? QJsonValue(*state.userId()) : QJsonValue()},
+            {QStringLiteral("roles"), rolesJson}};
+        out() << QJsonDocument(json).toJson(QJsonDocument::Compact) << Qt::endl;
+        co_return kSuccess;
+    }
+    out() << "reference: " << user.userReference.value_or(QStringLiteral("(anonymous)")) << '\n';
+    for (const PractitionerRole &role : roles) {
+        out() << "role: " << roleCodes(role).join(u',');
+        if (role.organization && role.organization->reference)
+            out() << " at " << *role.organization->reference;
+        out() << '\n';
+    }
+    out().flush();
+    co_return kSuccess;
+}
+
+} // namespace qorvin::cli

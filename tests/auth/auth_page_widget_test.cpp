@@ -1,0 +1,145 @@
+#include "auth/auth_bloc.h"
+#include "auth/views/auth_page.h"
+#include "auth/views/progress_dots.h"
+#include "components/snack_bar.h"
+#include "core/navigator_key.h"
+#include "core/preference_store.h"
+#include "core/service_registry.h"
+#include "core/system_clock.h"
+#include "fhir/repositories/practitioner_role_gql_repository.h"
+#include "fhir/repositories/user_gql_repository.h"
+#include "graphql/graphql_client.h"
+#include "qorvin.h"
+#include "router.h"
+
+#include <QCoroTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+// A provider that never signs anybody in: every sign-in gives no token.
+struct NoTokens : IdentityClient, IdentityClientSource {
+    QCoro::Task<LoginResult> login() override {
+        ++logins;
+        co_return LoginToken{};
+    }
+    QCoro::Task<std::optional<QString>> getAccessToken() override { co_return std::nullopt; }
+    QCoro::Task<> logout() override { co_return; }
+    IdentityClient &getClient() override { return *this; }
+    int logins = 0;
+};
+
+class SignInPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Router::setAnimationsEnabled(false);
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        registry.reset();
+        registry.registerLazy<NavigatorKey>([] { return std::make_unique<NavigatorKey>(); });
+        bloc = &registry.registerEager(
+            std::make_unique<AuthBloc>(clock, provider, roles, store, users));
+        root = std::make_unique<Qorvin>(store);
+        registry.get<NavigatorKey>().attach(root.get(), root.get());
+        root->resize(1400, 900);
+        root->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 2000));
+    }
+    void TearDown() override {
+        root.reset();
+        ServiceRegistry::instance().reset();
+    }
+    AuthPage *page() { return qobject_cast<AuthPage *>(root->router().currentPage()); }
+
+    QTemporaryDir dir;
+    PreferenceStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    SystemClock clock;
+    NoTokens provider;
+    GraphQlClient unused{QUrl(QStringLiteral("http://127.0.0.1:1/graphql")),
+                         {},
+                         HttpLogInterceptor(false, [](const QString &, bool) {})};
+    PractitionerRoleGqlRepository roles{unused};
+    UserGqlRepository users{unused};
+    AuthBloc *bloc = nullptr;
+    std::unique_ptr<Qorvin> root;
+};
+
+TEST_F(SignInPage, ShowsDotsWhileBusyAndTheButtonOtherwise) {
+    ASSERT_TRUE(page());
+    EXPECT_TRUE(page()->loginButton()->isVisible());
+    EXPECT_TRUE(page()->registerNotice()->isVisible());
+    EXPECT_FALSE(page()->busyIndicator()->isVisible());
+    EXPECT_EQ(page()->loginButton()->text(), QStringLiteral("Login"));
+    bloc->add(RequestSent{});
+    EXPECT_FALSE(page()->loginButton()->isVisible());
+    EXPECT_FALSE(page()->registerNotice()->isVisible());
+    EXPECT_TRUE(page()->busyIndicator()->isVisible());
+}
+
+TEST_F(SignInPage, EveryAuthenticatedStateGoesHome) {
+    bloc->add(LoggedIn{QStringLiteral("Practitioner/1")});
+    EXPECT_EQ(root->router().location(), QStringLiteral("/auth/home"));
+    // Signing out returns to the sign-in page, through the side navigation's listener.
+    bloc->add(LoggedOut{});
+    EXPECT_EQ(root->router().stackLocations(), QStringList{QStringLiteral("/auth")});
+    root->router().push(QStringLiteral("/terms-conditions"));
+    bloc->add(LoggedIn{QStringLiteral("Practitioner/1")});
+    EXPECT_EQ(root->router().location(), QStringLiteral("/auth/home"));
+}
+
+TEST_F(SignInPage, TheRegisterNoticeLinksOpenThePublicDocumentsInTheApp) {
+    const QString html = authRegisterInfoHtmlData();
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"/terms-conditions\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("href=\"/privacy\"")));
+    EXPECT_FALSE(html.contains(QStringLiteral("http")));
+    Q_EMIT page()->registerNotice()->linkActivated(QStringLiteral("/privacy"));
+    EXPECT_EQ(root->router().stackLocations(),
+              (QStringList{QStringLiteral("/auth"), QStringLiteral("/privacy")}));
+}
+
+TEST_F(SignInPage, WithoutNetworkTheLoginButtonOnlyTellsSo) {
+    const struct {
+        const char *name;
+        bool reachable;
+        bool pageGoneFirst;
+        int logins;
+        bool message;
+    } cases[] = {
+        {"reachable", true, false, 1, false},
+        {"no network", false, false, 0, true},
+        {"no network, page gone meanwhile", false, true, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        provider.logins = 0;
+        auto *authPage =
+            new AuthPage(*bloc, root->router(), [reachable = c.reachable]() -> QCoro::Task<bool> {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(20);
+                co_await timer;
+                co_return reachable;
+            });
+        authPage->onLoginPressed();
+        if (c.pageGoneFirst)
+            delete authPage;
+        QTest::qWait(100);
+        EXPECT_EQ(provider.logins, c.logins);
+        EXPECT_EQ(root->messenger()->bar()->isVisible() &&
+                      root->messenger()->bar()->text() ==
+                          QStringLiteral("Please check your internet connection"),
+                  c.message);
+        if (!c.pageGoneFirst)
+            delete authPage;
+        root->messenger()->bar()->hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 1000));
+    }
+}
+
+} // namespace
+} // namespace qorvin

@@ -1,0 +1,118 @@
+// qorvin login, whoami, fhir devices and logout against the stand-in servers, with the tokens
+// kept in a real secret service between the separate processes.
+#include "core/wait_for_task.h"
+#include "support/http_authorization_browser.h"
+#include "support/secret_service_session.h"
+#include "support/stand_in_servers.h"
+#include "support/test_support.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+quint16 freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class AuthCommands : public ::testing::Test {
+protected:
+    AuthCommands()
+        : redirect(QStringLiteral("http://127.0.0.1:%1/callback").arg(freePort())) {
+        test::writeFile(envPath,
+                        "BASEURL_GRAPHQL=" + servers.graphqlUrl().toEncoded() +
+                            "\nAZURE_CLIENT_ID=qorvin-cli\nAZURE_SCOPE=openid offline_access"
+                            "\nAZURE_TENANT=qorvin-dev\nAZURE_TOKEN_IDENTIFIER=qorvin-cli-test"
+                            "\nAZURE_REDIRECT_URI=" +
+                            redirect.toUtf8() + "\nAZURE_B2C_POLICY=B2C_1_signin\n");
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = keyring.environment(home.environment());
+        env.insert(QStringLiteral("QORVIN_IDENTITY_AUTHORITY"), servers.identityAuthority());
+        return env;
+    }
+
+    test::CliResult run(const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(QORVIN_BIN_DIR "/qorvin"),
+                      QStringList{QStringLiteral("--env"), envPath} + arguments);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // Runs `qorvin login` and plays the user's browser with the address it prints.
+    test::CliResult login() {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(QORVIN_BIN_DIR "/qorvin"),
+                      {QStringLiteral("--env"), envPath, QStringLiteral("login")});
+        QString printed;
+        while (!printed.contains(QStringLiteral("/oauth2/v2.0/authorize")) &&
+               process.waitForReadyRead(20000))
+            printed += QString::fromUtf8(process.readAllStandardOutput());
+        const QString address = printed.section(u'\n', 1, 1).trimmed();
+        test::HttpAuthorizationBrowser browser;
+        const auto reached = waitForTask(browser.browse(QUrl(address), QUrl(redirect)));
+        EXPECT_TRUE(reached.has_value()) << printed.toStdString();
+        // The browser stops at the redirect; the user's browser would now open it.
+        QNetworkAccessManager network;
+        if (reached)
+            waitForTask([](QNetworkAccessManager &n, QUrl url) -> QCoro::Task<> {
+                QNetworkReply *reply = n.get(QNetworkRequest(url));
+                co_await qCoro(reply).waitForFinished();
+                reply->deleteLater();
+            }(network, *reached));
+        process.waitForFinished(30000);
+        return {process.exitCode(), printed + QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    test::IsolatedHome home;
+    test::SecretServiceSession keyring{home.path()};
+    test::StandInServers servers;
+    QString envPath = home.path() + QStringLiteral("/qorvin.env");
+    QString redirect;
+};
+
+TEST_F(AuthCommands, LoginKeepsTheTokensForTheNextCommandsUntilLogout) {
+    const test::CliResult notYet = run({QStringLiteral("whoami")});
+    EXPECT_EQ(notYet.exitCode, 1);
+    EXPECT_TRUE(notYet.stdErr.contains(QStringLiteral("not signed in")));
+
+    const test::CliResult signedIn = login();
+    ASSERT_EQ(signedIn.exitCode, 0) << signedIn.stdErr.toStdString();
+    EXPECT_TRUE(
+        signedIn.stdOut.contains(QStringLiteral("Signed in as Practitioner/demo-practitioner")));
+    // The tokens went to the secret service, never to a file in the home.
+    EXPECT_FALSE(signedIn.stdErr.contains(QStringLiteral("cannot be kept")))
+        << signedIn.stdErr.toStdString();
+
+    const test::CliResult whoami = run({QStringLiteral("whoami"), QStringLiteral("--json")});
+    ASSERT_EQ(whoami.exitCode, 0) << whoami.stdErr.toStdString();
+    const QJsonObject user = QJsonDocument::fromJson(whoami.stdOut.toUtf8()).object();
+    EXPECT_EQ(user.value(QStringLiteral("userId")).toString(), QStringLiteral("demo-practitioner"));
+    EXPECT_EQ(user.value(QStringLiteral("roles")).toArray().size(), 2);
+
+    EXPECT_EQ(run({QStringLiteral("fhir"), QStringLiteral("devices")}).stdOut, QString());
+    const test::CliResult usage = run({QStringLiteral("fhir"), QStringLiteral("patients")});
+    EXPECT_EQ(usage.exitCode, 2);
+
+    EXPECT_EQ(run({QStringLiteral("logout")}).exitCode, 0);
+    EXPECT_EQ(run({QStringLiteral("whoami")}).exitCode, 1);
+}
+
+} // namespace
+} // namespace qorvin
