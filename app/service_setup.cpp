@@ -9,8 +9,19 @@
 #include "core/system_clock.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "platform/usb_event_source.h"
 
 namespace qorvin {
+
+void listenToUsbEvents(UsbEventSource &source) {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    // DeviceCubit subscribes beside this with its onDeviceConnect / onDeviceDisconnect, ahead
+    // of the cards.
+    SdCardsCubit &sdCards = registry.get<SdCardsCubit>();
+    source.subscribe(
+        &sdCards, [&sdCards] { sdCards.onCardConnect(); },
+        [&sdCards] { sdCards.checkConnectedSdCards(); });
+}
 
 QCoro::Task<> setup(SetupOptions options) {
     ServiceRegistry &registry = ServiceRegistry::instance();
@@ -53,7 +64,14 @@ QCoro::Task<> setup(SetupOptions options) {
     //    event-driven holder it reports on.
     // 10. registerAppToRunAtStartup and 11. registerNativeCommunicationChannels join here with
     //     the native shell's channels.
-    // 12. USB attach/detach listening joins here with the device link.
+    // 12. USB attach/detach events, started without waiting.
+    {
+        std::unique_ptr<UsbEventSource> usbEvents =
+            options.usbEvents ? options.usbEvents() : systemUsbEventSource();
+        UsbEventSource &source = registry.registerEager(std::move(usbEvents));
+        listenToUsbEvents(source);
+        source.start();
+    }
 
     // 13. The GraphQL client needs the endpoint; without it start-up stops here.
     try {

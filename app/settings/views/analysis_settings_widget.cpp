@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kIconSize = 18;
 
-// Kept out of the coroutine below: GCC cannot put a string literal's array into its frame.
-QStringList binaryExtensions() {
-    return {QStringLiteral("bin"), QStringLiteral("exe")};
-}
-
 QString pickingError(qsizetype count) {
     return QStringLiteral("expected one file, got %1").arg(count);
 }
@@ -146,8 +141,7 @@ void AnalysisSettingsWidget::redraw() {
 QCoro::Task<> AnalysisSettingsWidget::_pickBinary() {
     QPointer<AnalysisSettingsWidget> self(this);
     try {
-        const std::optional<QStringList> chosen =
-            co_await chooseFile(window(), S().selectBin(), binaryExtensions());
+        const std::optional<QStringList> chosen = co_await chooseProgram(window(), S().selectBin());
         if (!chosen)
             co_return;
         if (chosen->size() != 1)
