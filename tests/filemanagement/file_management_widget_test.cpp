@@ -1,9 +1,11 @@
 #include "components/async_button.h"
+#include "components/circular_progress_indicator.h"
 #include "components/confirmation_dialog.h"
 #include "components/file_status_trailing.h"
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "filemanagement/models/store_history_loader.h"
 #include "filemanagement/pages/downloader_history_widget.h"
 #include "filemanagement/pages/drag_drop_widget.h"
 #include "filemanagement/pages/extractor_process_page.h"
@@ -13,6 +15,7 @@
 #include "filemanagement/pages/staging_copies_widget.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
+#include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "route_pages.h"
 #include "router.h"
@@ -71,9 +74,13 @@ protected:
 
     // Scans the store again and waits until the history shows the result.
     void reload() {
+        // A scan already under way may have started before the test's last change.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loader()->isScanning(); }, 5000));
         QSignalSpy shown(history(), &DownloaderHistoryWidget::reloaded);
         history()->_loadDirectories();
         ASSERT_TRUE(shown.wait(5000));
+        // Widgets added to a shown layout appear on the next turn of the event loop.
+        QCoreApplication::processEvents();
     }
     QString exportDir(const QString &date, const QString &name) const {
         return AppPaths::dataRoot() + u'/' + date + u'/' + name;
@@ -229,8 +236,9 @@ TEST_F(FileManagement, EachStatusShowsItsControlsAndAlwaysRemove) {
         EXPECT_EQ(status->viewLogsButton() != nullptr, c.viewLogs);
         ASSERT_TRUE(status->removeButton());
         EXPECT_TRUE(status->removeButton()->isEnabled());
-        if (status->progressButton())
+        if (status->progressButton()) {
             EXPECT_FALSE(status->progressButton()->isEnabled());
+        }
     }
 
     // The log opens in a pop-up.
@@ -284,6 +292,34 @@ TEST_F(FileManagement, RemovingTheLastExportOfADateTakesTheDateAwayOnlyWhenConfi
     EXPECT_TRUE(history()->dateHeader("2024-03-06"));
 }
 
+// An export whose job was cut short is in error with its reason; Retry reruns the analysis and
+// the next rescan shows it completed.
+TEST_F(FileManagement, RetryBringsAnExportInErrorToCompleted) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    const QString exportPath = exportDir("2024-03-05", "P01");
+    writeFile(exportPath + "/a.lmr", "rec");
+    writeFile(exportPath + "/.4");
+    writeFile(exportPath + "/Error_log.txt",
+              "Interrupted: the application was closed while the analysis was running.");
+    reload();
+    history()->setExpanded("2024-03-05", true);
+    FileStatusWidget *status = history()->statusOf("2024-03-05", "P01");
+    ASSERT_TRUE(status && status->retryButton() && status->viewLogsButton());
+
+    QTest::mouseClick(status->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            FileStatusWidget *now = history()->statusOf("2024-03-05", "P01");
+            return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
+        },
+        10000));
+    EXPECT_FALSE(QFile::exists(exportPath + "/Error_log.txt"));
+}
+
 TEST_F(FileManagement, TheFirstLoadCreatesTheDataRootAndDatesComeNewestFirstCollapsed) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !history()->isLoading(); }, 5000));
     EXPECT_TRUE(QDir(AppPaths::dataRoot()).exists());
@@ -298,7 +334,8 @@ TEST_F(FileManagement, TheFirstLoadCreatesTheDataRootAndDatesComeNewestFirstColl
         EXPECT_FALSE(header->isChecked());
     }
     EXPECT_EQ(dates, (QStringList{"2024-01-10", "2024-01-02"}));
-    EXPECT_FALSE(history()->statusOf("2024-01-10", "B")->isVisible());
+    FileStatusWidget *closed = history()->statusOf("2024-01-10", "B");
+    EXPECT_TRUE(!closed || !closed->isVisible());
 }
 
 // The card panel's action area, by the state of the most recent copy job.
@@ -349,6 +386,7 @@ TEST_F(FileManagement, WhileOneCardCopiesEveryCardWithRecordingsShowsThatProgres
     auto *job = new CardFileCopierJobCubit(first);
     jobs->append(job);
     job->emit(JobState::running(25));
+    QCoreApplication::processEvents();
     for (CardActionArea *area : panel->actionAreas()) {
         EXPECT_TRUE(area->progress()->isVisible());
         EXPECT_EQ(area->progress()->value(), 25);
@@ -361,7 +399,7 @@ TEST_F(FileManagement, WhileOneCardCopiesEveryCardWithRecordingsShowsThatProgres
     QStringList texts;
     for (QLabel *label : panel->findChildren<QLabel *>())
         texts.append(label->text());
-    EXPECT_TRUE(texts.contains("0.3 / 31.9 GB"));
+    EXPECT_TRUE(texts.contains("0.3 / 31.9 GB")) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains("2 / 15.9 GB"));
 }
 
@@ -453,6 +491,7 @@ TEST_F(FileManagement, FromADroppedZipToADownload) {
 
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
     const QString exportPath = exportDir(today, "P 01");
+    history()->setExpanded(today, true);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             reload();

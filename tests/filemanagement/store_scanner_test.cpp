@@ -106,7 +106,7 @@ TEST_F(StoreScannerTest, AnUnchangedStoreIsNotListedAgain) {
 
     // One export changes: only it is listed again.
     writeFile(root + "/2024-03-06/Q/.2");
-    ageDirectories(root);
+    setTimes(root + "/2024-03-06/Q", ::time(nullptr) - 1800);
     const DirectoryMap map = scanner.rescan();
     EXPECT_EQ(map.directories.at("2024-03-06").at("Q").state, ProcessingState::processingAnalysis);
     EXPECT_EQ(scanner.lastWork().datesListed, 0);

@@ -29,8 +29,10 @@ void StoreHistoryLoader::reload() {
     watcher_.setFuture(QtConcurrent::run([scanner = scanner_, root = dataRoot_]() -> Result {
         Result result;
         try {
+            // With its parents: a support directory removed while the app runs must not leave
+            // the history loading for ever.
             if (!QDir(root).exists())
-                QDir().mkdir(root);
+                QDir().mkpath(root);
             result.map = scanner->rescan();
         } catch (const std::exception &error) {
             result.error = QString::fromUtf8(error.what());
@@ -40,7 +42,8 @@ void StoreHistoryLoader::reload() {
 }
 
 void StoreHistoryLoader::finished() {
-    const Result result = watcher_.result();
+    // Taken, not copied: a copy of a large store would be made on the UI thread.
+    const Result result = watcher_.future().takeResult();
     scanning_ = false;
     if (result.error)
         Q_EMIT failed(*result.error);

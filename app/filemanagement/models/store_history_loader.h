@@ -21,7 +21,7 @@ public:
     explicit StoreHistoryLoader(QString dataRoot, QObject *parent = nullptr);
     ~StoreHistoryLoader() override;
 
-    // Creates the data root (one level) when it is missing, then scans it.
+    // Creates the data root when it is missing, then scans it.
     void reload();
     bool isScanning() const { return scanning_; }
 

@@ -42,6 +42,39 @@ bool alwaysReread(const DirectoryData &data) {
 StoreScanner::StoreScanner(QString dataRoot)
     : root_(std::move(dataRoot)) {}
 
+StoreScanner::Refresh StoreScanner::refreshExport(int rootFd, const QByteArray &dateName,
+                                                  const QByteArray &name, ExportCache &cache,
+                                                  const timespec &scanStart) {
+    const QByteArray relative = dateName + '/' + name;
+    struct stat exportInfo {};
+    if (!statAt(rootFd, relative.constData(), exportInfo) || !S_ISDIR(exportInfo.st_mode))
+        return Refresh::gone;
+    timespec logMtime{};
+    if (cache.data.state == ProcessingState::error) {
+        struct stat logInfo {};
+        const QByteArray logName = relative + '/' + kErrorLogFileName;
+        if (statAt(rootFd, logName.constData(), logInfo))
+            logMtime = logInfo.st_mtim;
+    }
+    const bool changed = cache.stamp.racy || !sameTime(cache.stamp.mtime, exportInfo.st_mtim) ||
+                         !sameTime(cache.logMtime, logMtime) || alwaysReread(cache.data);
+    if (!changed)
+        return Refresh::unchanged;
+    const DirectoryListing date(rootFd, dateName.constData());
+    if (!date.isOpen())
+        return Refresh::gone;
+    cache.data = readExportDirectory(date, name, QFile::encodeName(root_) + '/' + relative);
+    cache.stamp = {exportInfo.st_mtim, isRacy(exportInfo.st_mtim, scanStart)};
+    cache.logMtime = {};
+    if (cache.data.state == ProcessingState::error) {
+        struct stat logInfo {};
+        const QByteArray logName = relative + '/' + kErrorLogFileName;
+        if (statAt(rootFd, logName.constData(), logInfo))
+            cache.logMtime = logInfo.st_mtim;
+    }
+    return Refresh::read;
+}
+
 DirectoryMap StoreScanner::rescan() {
     work_ = {};
     timespec scanStart{};
@@ -52,6 +85,7 @@ DirectoryMap StoreScanner::rescan() {
     if (!rootListing.isOpen())
         throw FileSystemError("Cannot list " + root.toStdString() + ": " +
                               std::strerror(rootListing.error()));
+    const int rootFd = rootListing.fd();
 
     std::map<QByteArray, DateCache> seenDates;
     DirectoryMap map;
@@ -59,77 +93,57 @@ DirectoryMap StoreScanner::rescan() {
         if (date.kind != EntryKind::directory)
             continue;
         struct stat dateInfo {};
-        if (!statAt(rootListing.fd(), date.name.constData(), dateInfo))
+        if (!statAt(rootFd, date.name.constData(), dateInfo))
             continue;
         DateCache cache;
         if (auto found = dates_.find(date.name); found != dates_.end())
             cache = std::move(found->second);
 
-        // An unreadable date directory is left out rather than hiding every other date.
-        const DirectoryListing dateListing(rootListing.fd(), date.name.constData());
-        if (!dateListing.isOpen())
-            continue;
-        const bool dateChanged = cache.stamp.racy || !sameTime(cache.stamp.mtime, dateInfo.st_mtim);
-        if (dateChanged) {
+        if (cache.stamp.racy || !sameTime(cache.stamp.mtime, dateInfo.st_mtim)) {
+            // An unreadable date directory is left out rather than hiding every other date.
+            const DirectoryListing dateListing(rootFd, date.name.constData());
+            if (!dateListing.isOpen())
+                continue;
             ++work_.datesListed;
-            cache.exportNames.clear();
             const std::vector<DirectoryEntry> entries = dateListing.entries();
             cache.hasEntries = !entries.empty();
+            cache.name = QFile::decodeName(date.name);
+            std::map<QByteArray, std::pair<QString, ExportCache>> exports;
             for (const DirectoryEntry &entry : entries) {
-                if (entry.kind == EntryKind::directory)
-                    cache.exportNames.push_back(entry.name);
+                if (entry.kind != EntryKind::directory)
+                    continue;
+                auto known = cache.exports.find(entry.name);
+                if (known != cache.exports.end())
+                    exports.emplace(entry.name, std::move(known->second));
+                else
+                    exports.emplace(entry.name,
+                                    std::pair{QFile::decodeName(entry.name), ExportCache{}});
             }
+            cache.exports = std::move(exports);
             cache.stamp = {dateInfo.st_mtim, isRacy(dateInfo.st_mtim, scanStart)};
         }
-        if (!cache.hasEntries) {
-            seenDates.emplace(date.name, std::move(cache));
-            continue;
-        }
 
-        const QByteArray datePath = root + '/' + date.name;
-        DirectoryMap::Exports &exportMap = map.directories[QFile::decodeName(date.name)];
-        std::map<QByteArray, ExportCache> seenExports;
-        for (const QByteArray &name : cache.exportNames) {
-            struct stat exportInfo {};
-            if (!statAt(dateListing.fd(), name.constData(), exportInfo) ||
-                !S_ISDIR(exportInfo.st_mode))
-                continue;
-            ExportCache exportCache;
-            const auto found = cache.exports.find(name);
-            const bool known = found != cache.exports.end();
-            if (known)
-                exportCache = std::move(found->second);
-
-            timespec logMtime{};
-            if (known && exportCache.data.state == ProcessingState::error) {
-                struct stat logInfo {};
-                const QByteArray logName = name + '/' + kErrorLogFileName;
-                if (statAt(dateListing.fd(), logName.constData(), logInfo))
-                    logMtime = logInfo.st_mtim;
-            }
-            const bool exportChanged = !known || exportCache.stamp.racy ||
-                                       !sameTime(exportCache.stamp.mtime, exportInfo.st_mtim) ||
-                                       !sameTime(exportCache.logMtime, logMtime) ||
-                                       alwaysReread(exportCache.data);
-            if (exportChanged) {
-                ++work_.exportsListed;
-                exportCache.data = readExportDirectory(dateListing, name, datePath + '/' + name);
-                exportCache.stamp = {exportInfo.st_mtim, isRacy(exportInfo.st_mtim, scanStart)};
-                exportCache.logMtime = {};
-                if (exportCache.data.state == ProcessingState::error) {
-                    struct stat logInfo {};
-                    const QByteArray logName = name + '/' + kErrorLogFileName;
-                    if (statAt(dateListing.fd(), logName.constData(), logInfo))
-                        exportCache.logMtime = logInfo.st_mtim;
+        if (cache.hasEntries) {
+            DirectoryMap::Exports &exportMap = map.directories[cache.name];
+            for (auto it = cache.exports.begin(); it != cache.exports.end();) {
+                auto &[name, entry] = *it;
+                if (entry.second.data.path.isEmpty())
+                    entry.second.stamp.racy = true;
+                const Refresh refreshed =
+                    refreshExport(rootFd, date.name, name, entry.second, scanStart);
+                if (refreshed == Refresh::gone) {
+                    it = cache.exports.erase(it);
+                    continue;
                 }
+                if (refreshed == Refresh::read)
+                    ++work_.exportsListed;
+                exportMap.emplace_hint(exportMap.end(), entry.first, entry.second.data);
+                ++it;
             }
-            exportMap.emplace(QFile::decodeName(name), exportCache.data);
-            seenExports.emplace(name, std::move(exportCache));
         }
-        cache.exports = std::move(seenExports);
         seenDates.emplace(date.name, std::move(cache));
     }
-    // Dates and exports that went away are forgotten with the old cache.
+    // Dates that went away are forgotten with the old cache.
     dates_ = std::move(seenDates);
     return map;
 }

@@ -45,9 +45,15 @@ private:
     struct DateCache {
         Stamp stamp;
         bool hasEntries = false;
-        std::vector<QByteArray> exportNames;
-        std::map<QByteArray, ExportCache> exports;
+        QString name;
+        // By the name on disk; each export's decoded name is kept beside it.
+        std::map<QByteArray, std::pair<QString, ExportCache>> exports;
     };
+
+    enum class Refresh { unchanged, read, gone };
+    // Reads the export `name` of the date `dateName` again when its stamps moved.
+    Refresh refreshExport(int rootFd, const QByteArray &dateName, const QByteArray &name,
+                          ExportCache &cache, const timespec &scanStart);
 
     QString root_;
     std::map<QByteArray, DateCache> dates_;

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qorvin {
 
 namespace {
@@ -91,9 +93,12 @@ DownloaderHistoryWidget::DownloaderHistoryWidget(QString dataRoot, JobsCubit &jo
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *holder = new QWidget;
-    listLayout_ = new QVBoxLayout(holder);
-    listLayout_->setContentsMargins(0, 0, 0, 0);
-    listLayout_->addStretch(1);
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    groupsLayout_ = new QVBoxLayout();
+    groupsLayout_->setSpacing(8);
+    holderColumn->addLayout(groupsLayout_);
+    holderColumn->addStretch(1);
     scroll->setWidget(holder);
     contentColumn->addWidget(scroll, 1);
     column->addWidget(content_, 1);
@@ -125,26 +130,41 @@ void DownloaderHistoryWidget::present(const DirectoryMap &map) {
     }
     // An unchanged store keeps the widgets, their focus and the open pop-ups.
     if (first || !(map == _directoryMap)) {
-        _directoryMap = map;
-        rebuildList();
+        const DirectoryMap old = std::exchange(_directoryMap, map);
+        rebuildList(first ? DirectoryMap{} : old);
     }
     Q_EMIT reloaded();
 }
 
-void DownloaderHistoryWidget::rebuildList() {
-    if (list_) {
-        listLayout_->removeWidget(list_);
-        list_->deleteLater();
+void DownloaderHistoryWidget::dropGroup(const QString &date) {
+    if (QWidget *group = groups_.take(date)) {
+        groupsLayout_->removeWidget(group);
+        group->hide();
+        group->deleteLater();
     }
-    headers_.clear();
-    rows_.clear();
-    list_ = new QWidget;
-    auto *groups = new QVBoxLayout(list_);
-    groups->setContentsMargins(0, 0, 0, 0);
-    groups->setSpacing(8);
-    for (const auto &[date, exports] : _directoryMap.directories)
-        groups->addWidget(makeGroup(date, exports));
-    listLayout_->insertWidget(0, list_);
+    headers_.remove(date);
+    rows_.remove(date);
+}
+
+void DownloaderHistoryWidget::rebuildList(const DirectoryMap &old) {
+    for (const QString &date : groups_.keys()) {
+        const auto now = _directoryMap.directories.find(date);
+        const auto before = old.directories.find(date);
+        if (now == _directoryMap.directories.end() || before == old.directories.end() ||
+            !(now->second == before->second))
+            dropGroup(date);
+    }
+    int index = 0;
+    for (const auto &[date, exports] : _directoryMap.directories) {
+        QWidget *group = groups_.value(date);
+        if (!group) {
+            group = makeGroup(date, exports);
+            groups_.insert(date, group);
+        } else {
+            groupsLayout_->removeWidget(group);
+        }
+        groupsLayout_->insertWidget(index++, group);
+    }
 }
 
 QWidget *DownloaderHistoryWidget::makeGroup(const QString &date,
@@ -177,11 +197,14 @@ QWidget *DownloaderHistoryWidget::makeGroup(const QString &date,
     auto *rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(8, 0, 8, 8);
     rowsColumn->setSpacing(6);
-    for (const auto &[name, data] : exports)
-        rowsColumn->addWidget(makeRow(date, name, data));
     column->addWidget(rows);
 
-    const auto apply = [header, rows](bool open) {
+    // Rows are made when the group is first opened: a long history is mostly closed groups.
+    const auto apply = [this, date, exports, header, rows, rowsColumn](bool open) {
+        if (open && rowsColumn->isEmpty()) {
+            for (const auto &[name, data] : exports)
+                rowsColumn->addWidget(makeRow(date, name, data));
+        }
         rows->setVisible(open);
         header->setIcon(material_icons::icon(open ? QStringLiteral("expand_less")
                                                   : QStringLiteral("expand_more"),
@@ -258,8 +281,9 @@ QCoro::Task<> DownloaderHistoryWidget::remove(QString date, QString name, QStrin
         showMessage(S().historyRemoveFailed(), true);
     } else if (auto found = _directoryMap.directories.find(date);
                found != _directoryMap.directories.end()) {
+        const DirectoryMap old = _directoryMap;
         found->second.erase(name);
-        rebuildList();
+        rebuildList(old);
     }
     _loadDirectories();
 }

@@ -52,8 +52,10 @@ Q_SIGNALS:
 
 private:
     void present(const DirectoryMap &map);
-    void rebuildList();
+    // Replaces the groups whose exports differ from `old`; unchanged groups keep their widgets.
+    void rebuildList(const DirectoryMap &old);
     QWidget *makeGroup(const QString &date, const DirectoryMap::Exports &exports);
+    void dropGroup(const QString &date);
     QWidget *makeRow(const QString &date, const QString &name, const DirectoryData &data);
     QCoro::Task<> remove(QString date, QString name, QString path);
     QCoro::Task<> chooseDownloadsFolder();
@@ -69,8 +71,8 @@ private:
     CircularProgressIndicator *spinner_;
     QWidget *content_;
     AsyncButton *downloadsFolder_;
-    QWidget *list_ = nullptr;
-    QVBoxLayout *listLayout_;
+    QVBoxLayout *groupsLayout_;
+    QMap<QString, QWidget *> groups_;
     QMap<QString, bool> expanded_;
     QMap<QString, QToolButton *> headers_;
     QMap<QString, QMap<QString, FileStatusWidget *>> rows_;
