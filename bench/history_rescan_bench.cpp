@@ -127,9 +127,12 @@ void loaderRun() {
     qorvin::StoreHistoryLoader loader(store().dir.path());
     int done = 0;
     const long before = residentKiB();
+    long afterFirst = 0;
     QEventLoop loop;
     QObject::connect(&loader, &qorvin::StoreHistoryLoader::loaded, &loop, [&] {
-        if (++done == 100)
+        if (++done == 1)
+            afterFirst = residentKiB();
+        if (done == 100)
             loop.quit();
         else
             loader.reload();
@@ -150,7 +153,8 @@ void loaderRun() {
     const long after = residentKiB();
     QTextStream(stdout) << "loader: 100 rescans, longest event-loop gap "
                         << QString::number(double(longest) / 1e6, 'f', 2) << " ms, resident "
-                        << before << " KiB before, " << after << " KiB after\n";
+                        << before << " KiB before, " << afterFirst << " KiB after the first, "
+                        << after << " KiB after the last\n";
 }
 
 } // namespace
