@@ -4,6 +4,7 @@
 #include "components/async_button.h"
 #include "components/card_component.h"
 #include "components/confirmation_dialog.h"
+#include "components/file_status_trailing.h"
 #include "components/list_text.h"
 #include "components/row_widget.h"
 #include "components/tooltip_popup.h"
@@ -153,6 +154,13 @@ void fillStore() {
               QByteArray(4096, 'x'));
 }
 
+void closeLogs(QWidget *page) {
+    for (FileStatusWidget *status : page->findChildren<FileStatusWidget *>()) {
+        if (TooltipController *controller = status->logController())
+            controller->hide();
+    }
+}
+
 // Kept out of the coroutine: GCC 12 mishandles temporaries built inside a coroutine body.
 void clearStore() {
     QDir(AppPaths::dataRoot()).removeRecursively();
@@ -293,6 +301,7 @@ QCoro::Task<int> run() {
                 button->click();
                 co_await pause(300);
                 save(window, prefix + QStringLiteral("file-management-log.png"));
+                closeLogs(root->router().currentPage());
                 break;
             }
         }

@@ -32,7 +32,8 @@ FileManagerPage::FileManagerPage(Places places, JobsCubit &jobs, SdCardsCubit &c
     auto *topHolder = new QWidget(body);
     topHolder->setLayout(top);
     top->setContentsMargins(0, 0, 0, 0);
-    topHolder->setFixedHeight(300);
+    // As tall as the drop area's texts need in the longest language.
+    topHolder->setMinimumHeight(280);
     column->addWidget(topHolder);
 
     staging_ = new StagingCopiesWidget(places.stagingRoot, router, body);
