@@ -6,6 +6,7 @@
 #include "core/service_registry.h"
 #include "qorvin.h"
 #include "service_setup.h"
+#include "window_placement.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -14,15 +15,25 @@
 namespace qorvin {
 
 void applyMainWindowOptions(QWidget &window) {
-    const QSize size(kMainWindowWidth, kMainWindowHeight);
-    window.setMinimumSize(size);
-    window.resize(size);
-    if (const QScreen *screen =
-            window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size);
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
+    const QSize wanted(kMainWindowWidth, kMainWindowHeight);
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.setMinimumSize(wanted);
+        window.resize(wanted);
+        return;
     }
+    // The frame is known once the window manager has drawn one; until then a title bar is
+    // assumed, so that a small screen still shows the whole window.
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMargins frame =
+        outer == inner ? kAssumedWindowFrame
+                       : QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const WindowPlacement placement = placeWindow(wanted, screen->availableGeometry(), frame);
+    window.setMinimumSize(placement.minimumSize);
+    window.resize(placement.size);
+    window.move(placement.framePosition);
 }
 
 QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath) {
@@ -31,6 +42,10 @@ QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath) {
     if (window.isMinimized())
         window.showNormal();
     window.show();
+    // Once shown the real frame may be known; it decides whether the window still fits.
+    if (const QScreen *screen = window.screen();
+        screen && !screen->availableGeometry().contains(window.frameGeometry()))
+        applyMainWindowOptions(window);
     window.raise();
     window.activateWindow();
 

@@ -17,7 +17,8 @@ struct StartupOutcome {
 inline constexpr int kMainWindowWidth = 1400;
 inline constexpr int kMainWindowHeight = 900;
 
-// Sizes the main window (1400 x 900, also its minimum) and centres it on its screen.
+// Sizes the main window (1400 x 900, also its minimum, each cut to what the screen can show)
+// and centres it, frame included, on its screen.
 void applyMainWindowOptions(QWidget &window);
 
 // The application's start-up: shows the window, waits for the services, then attaches the root

@@ -83,6 +83,8 @@ QCoro::Task<> Qorvin::applyLocale(QString languageCode) {
 }
 
 void Qorvin::installToolkitTranslations(const AppLocale &locale) {
+    // Numbers, sizes and dates that the toolkit's own controls write (the file chooser's).
+    QLocale::setDefault(locale.toQLocale());
     // The texts of the toolkit's own controls (file chooser, standard buttons).
     if (toolkitTranslator_)
         QCoreApplication::removeTranslator(toolkitTranslator_.get());

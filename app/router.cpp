@@ -1,5 +1,7 @@
 #include "router.h"
 
+#include "components/page_focus.h"
+
 #include <QStackedLayout>
 #include <QVariantAnimation>
 
@@ -169,7 +171,19 @@ void Router::showTop(bool reveal) {
     } else {
         layout_->setStackingMode(QStackedLayout::StackOne);
     }
+    QPointer<QWidget> shown(top);
     Q_EMIT locationChanged(location());
+    // After the signal, so that the page's navigation already marks the new location.
+    if (shown && shown == currentPage() && isVisible())
+        focusFirstControl(shown);
+}
+
+void Router::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!focusGiven_) {
+        focusGiven_ = true;
+        focusFirstControl(currentPage());
+    }
 }
 
 } // namespace qorvin

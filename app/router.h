@@ -23,7 +23,8 @@ struct RouterPages {
 };
 
 // The page stack. Showing a location builds one page per route on its path, outermost at the
-// bottom; pages beneath the top stay alive, hidden, with their state.
+// bottom; pages beneath the top stay alive, hidden, with their state. The page on top gets the
+// keyboard focus on its first control whenever it changes.
 class Router : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,10 @@ public:
 Q_SIGNALS:
     void locationChanged(const QString &location);
 
+protected:
+    // The first page shown gets the focus like every page opened later.
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Entry {
         QString location;
@@ -68,6 +73,7 @@ private:
     QList<Entry> stack_;
     QStackedLayout *layout_;
     QVariantAnimation *reveal_ = nullptr;
+    bool focusGiven_ = false;
 };
 
 } // namespace qorvin

@@ -101,6 +101,8 @@ QString styleSheet() {
     selection.setAlpha(41); // 16 %
     QColor hover = primary;
     hover.setAlpha(0x14);
+    QColor hoverOnDark = onPrimary;
+    hoverOnDark.setAlpha(0x14);
     return QStringLiteral(R"(
 * { font-family: "Roboto"; }
 QLabel { color: %ON_SURFACE%; background: transparent; }
@@ -119,21 +121,24 @@ QProgressBar { background: %TRACK%; border: none; border-radius: 3px; min-height
                max-height: 6px; color: transparent; text-align: center; }
 QProgressBar::chunk { background: %PRIMARY%; border-radius: 3px; }
 
-QPushButton[asyncStyle="primary"] { background: %PRIMARY%; color: %SECONDARY%; border: none;
-    border-radius: 6px; padding: 18px 20px; font-size: 14px; font-weight: 500; }
-QPushButton[asyncStyle="normal"] { background: %SECONDARY%; color: %PRIMARY%; border: none;
-    border-radius: 6px; padding: 20px; font-size: 14px; font-weight: 500; }
-QPushButton[asyncStyle="small"] { background: %SECONDARY%; color: %PRIMARY%; border: none;
-    border-radius: 18px; padding: 10px 12px; font-size: 14px; font-weight: 500; }
+QPushButton[asyncStyle="primary"] { background: %PRIMARY%; color: %SECONDARY%;
+    border: %RING%px solid transparent; border-radius: 6px; padding: 16px 18px; font-size: 14px;
+    font-weight: 500; }
+QPushButton[asyncStyle="normal"] { background: %SECONDARY%; color: %PRIMARY%;
+    border: %RING%px solid transparent; border-radius: 6px; padding: 18px; font-size: 14px;
+    font-weight: 500; }
+QPushButton[asyncStyle="small"] { background: %SECONDARY%; color: %PRIMARY%;
+    border: %RING%px solid transparent; border-radius: 18px; padding: 8px 10px; font-size: 14px;
+    font-weight: 500; }
 QPushButton[asyncStyle]:disabled { background: %DISABLED_FILL%; color: %DISABLED_TEXT%; }
 
-QPushButton#TextButton { background: transparent; color: %PRIMARY%; border: none;
-    border-radius: 18px; padding: 10px 12px; font-size: 14px; font-weight: 500;
-    text-align: left; }
+QPushButton#TextButton { background: transparent; color: %PRIMARY%;
+    border: %RING%px solid transparent; border-radius: 18px; padding: 8px 10px; font-size: 14px;
+    font-weight: 500; text-align: left; }
 QPushButton#TextButton:hover { background: %HOVER%; }
 
-QComboBox { background: transparent; color: %PRIMARY%; border: none; font-size: 14px;
-            padding: 4px 8px; min-width: 120px; }
+QComboBox { background: transparent; color: %PRIMARY%; border: %RING%px solid transparent;
+            border-radius: 6px; font-size: 14px; padding: 2px 6px; min-width: 120px; }
 QComboBox:disabled { color: %DISABLED_TEXT%; }
 QComboBox::drop-down { border: none; width: 24px; }
 QComboBox::down-arrow { image: url(:/assets/icons/arrow_drop_down.png); width: 24px; height: 24px; }
@@ -142,11 +147,24 @@ QComboBox QAbstractItemView { background: white; color: %PRIMARY%; border: 1px s
     selection-background-color: %SECONDARY%; selection-color: %PRIMARY%; outline: none; }
 
 QWidget#SideNavigationPanel QLabel { color: white; }
-QPushButton#SideNavigationButton { background: transparent; color: white; border: none;
-    border-radius: 18px; padding: 10px 16px; font-size: 14px; font-weight: 500; }
-QPushButton#SideNavigationButton:hover { background: %SELECTION%; }
-QWidget#NavigationIndicator { border-radius: 16px; background: transparent; }
-QWidget#NavigationIndicator[selected="true"] { background: %SELECTION%; }
+QAbstractButton#NavigationButton { background: transparent; border: %RING%px solid transparent;
+    border-radius: 18px; }
+QAbstractButton#NavigationButton[shape="stacked"] { border-radius: 12px; }
+QAbstractButton#NavigationButton:hover { background: %HOVER_ON_DARK%; }
+QAbstractButton#NavigationButton[shape="inline"][selected="true"] { background: %SELECTION%; }
+
+QLineEdit { background: white; color: %ON_SURFACE%; border: %RING%px solid %OUTLINE%;
+            border-radius: 6px; padding: 4px 6px; font-size: 14px; }
+QLabel#InfoIcon { border: %RING%px solid transparent; border-radius: 4px; }
+
+/* Focus: one look for every control. A ring in the primary colour on light surfaces; on the
+   primary colour and on the navigation's gradient a ring that contrasts with it. */
+QPushButton#TextButton:focus, QPushButton[asyncStyle="normal"]:focus,
+QPushButton[asyncStyle="small"]:focus, QComboBox:focus, QLabel#InfoIcon:focus,
+QLineEdit:focus { border-color: %FOCUS%; }
+QPushButton[asyncStyle="primary"]:focus { border-color: %FOCUS_ON_PRIMARY%; }
+QAbstractButton#NavigationButton:focus { border-color: %FOCUS_ON_DARK%;
+    background: %FOCUS_FILL_ON_DARK%; }
 
 QLabel#SnackBar { color: white; font-size: 14px; padding: 14px 16px; border-radius: 4px;
                   background: %PRIMARY%; }
@@ -166,7 +184,13 @@ QFrame#TooltipPanel QLabel { color: white; }
         .replace(QStringLiteral("%DISABLED_TEXT%"), css(disabledText))
         .replace(QStringLiteral("%HOVER%"), css(hover))
         .replace(QStringLiteral("%SELECTION%"), css(selection))
-        .replace(QStringLiteral("%ERROR%"), css(error));
+        .replace(QStringLiteral("%ERROR%"), css(error))
+        .replace(QStringLiteral("%HOVER_ON_DARK%"), css(hoverOnDark))
+        .replace(QStringLiteral("%FOCUS%"), css(focusRing))
+        .replace(QStringLiteral("%FOCUS_ON_PRIMARY%"), css(focusRingOnPrimary))
+        .replace(QStringLiteral("%FOCUS_ON_DARK%"), css(focusRingOnDark))
+        .replace(QStringLiteral("%FOCUS_FILL_ON_DARK%"), css(focusFillOnDark))
+        .replace(QStringLiteral("%RING%"), QString::number(kFocusRingWidth));
 }
 
 void apply(QApplication &app) {

@@ -23,6 +23,16 @@ inline const QColor onSurface{0x29, 0x29, 0x29};
 inline const QColor outline{0xD0, 0xD0, 0xD0};
 inline const QColor shadow{Qt::black};
 
+// The focus indicator: a ring of kFocusRingWidth pixels drawn on the control's border. Widgets
+// get it from the style sheet; a widget that paints itself draws the style sheet's PE_Widget.
+inline constexpr int kFocusRingWidth = 2;
+inline const QColor focusRing = primary;
+inline const QColor focusRingOnPrimary = onSurface;
+inline const QColor focusRingOnDark = onPrimary;
+// Behind a focused control on the navigation's gradient, so the white ring stands out on its
+// light end too.
+inline const QColor focusFillOnDark{0x29, 0x29, 0x29, 0x59};
+
 // The type scale screens refer to by name.
 enum class TextStyle { titleLarge, titleMedium, titleSmall, bodyLarge, bodyMedium, bodySmall };
 

@@ -4,6 +4,7 @@
 #include "core/app_paths.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
+#include "orderly_stop.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -41,10 +42,6 @@ QCoro::Task<int> dispatch(QStringList arguments) {
     for (const Command &command : commands()) {
         if (command.name != name)
             continue;
-        if (arguments.contains(QStringLiteral("--help"))) {
-            out() << "usage: " << command.usage << "\n" << command.summary << Qt::endl;
-            co_return kSuccess;
-        }
         co_return co_await command.run(arguments);
     }
     err() << "qorvin: unknown command: " << name << "\nTry 'qorvin --help'." << Qt::endl;
@@ -56,6 +53,7 @@ QCoro::Task<int> dispatch(QStringList arguments) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
+    qorvin::cli::installOrderlyStop();
     const bool verbose = qEnvironmentVariableIntValue("QORVIN_VERBOSE") == 1;
     qorvin::AppLogger::installSinks(
         {qorvin::AppPaths::logFile(), verbose ? QtDebugMsg : QtWarningMsg});

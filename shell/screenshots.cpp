@@ -1,12 +1,16 @@
 // Renders every page of the application frame offscreen, in each interface language, into
 // PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
 #include "l10n/s.h"
+#include "components/app_scaffold.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
 #include "components/confirmation_dialog.h"
 #include "components/file_status_trailing.h"
+#include "components/info_icon.h"
 #include "components/list_text.h"
+#include "components/navigation_button.h"
 #include "components/row_widget.h"
+#include "components/side_navigation.h"
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
 #include "core/navigator_key.h"
@@ -22,6 +26,8 @@
 #include "material_icons.h"
 #include "qorvin.h"
 #include "router.h"
+#include "settings/views/analysis_settings_widget.h"
+#include "settings/views/dropdowns.h"
 #include "settings/views/web_page_viewer.h"
 #include "theme.h"
 
@@ -29,11 +35,13 @@
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,8 +70,9 @@ void save(QWidget &widget, const QString &path) {
 QCoro::Task<> waitForDocuments(QWidget *page) {
     for (int i = 0; i < 100; ++i) {
         const auto viewers = page->findChildren<WebPageViewer *>();
-        const bool loading = std::any_of(viewers.begin(), viewers.end(),
-                                         [](const WebPageViewer *v) { return v->isLoading(); });
+        const bool loading =
+            std::any_of(viewers.begin(), viewers.end(),
+                        [](const WebPageViewer *v) { return v->isLoading() && !v->hasFailed(); });
         if (!loading)
             break;
         co_await pause(100);
@@ -191,6 +200,8 @@ struct Shot {
 // What the run works on; plain globals, so no coroutine takes them as parameters.
 QString gOutDir;
 QString gEnvPath;
+// An address on 127.0.0.1 where nothing listens.
+QString gDeadSite;
 
 // Kept out of the coroutine: GCC 12 releases a temporary QDir built inside a coroutine body
 // twice, over-releasing the path it was made from.
@@ -245,6 +256,55 @@ QCoro::Task<int> run() {
         co_await pause(200);
         save(window, prefix + QStringLiteral("settings-local-off.png"));
         co_await root->settings().setLocalAnalysisEnabled(true);
+
+        // Focus rings: on the navigation's gradient and on the page. Other windows of the run
+        // (dialogs, sheets) took the activation; focus shows only in the active window.
+        window.activateWindow();
+        co_await pause(100);
+        root->router().go(QStringLiteral("/auth/home"));
+        co_await pause(100);
+        if (auto *navigation = root->findChild<SideNavigation *>())
+            navigation->settingsButton()->setFocus(Qt::TabFocusReason);
+        co_await pause(100);
+        save(window, prefix + QStringLiteral("focus-navigation.png"));
+        root->router().go(QStringLiteral("/auth/settings"));
+        co_await pause(100);
+        if (auto *language = root->findChild<LanguageDropdown *>())
+            language->setFocus(Qt::TabFocusReason);
+        co_await pause(100);
+        save(window, prefix + QStringLiteral("focus-language.png"));
+        if (auto *info = root->findChild<InfoIcon *>())
+            info->setFocus(Qt::TabFocusReason);
+        co_await pause(300);
+        save(window, prefix + QStringLiteral("focus-info.png"));
+
+        // The file chooser, over the settings page.
+        if (auto *analysis = root->findChild<AnalysisSettingsWidget *>()) {
+            analysis->browseButton()->click();
+            co_await pause(800);
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *chooser = qobject_cast<QFileDialog *>(top);
+                    chooser && chooser->isVisible()) {
+                    save(*chooser, prefix + QStringLiteral("file-chooser.png"));
+                    chooser->reject();
+                }
+            }
+            co_await pause(100);
+        }
+
+        // A document site that cannot be reached.
+        {
+            QWidget page;
+            page.resize(window.size());
+            auto *layout = new QVBoxLayout(&page);
+            auto *viewer = new WebPageViewer(QUrl(gDeadSite));
+            layout->addWidget(new AppScaffold(S().help(), new CardComponent(viewer)));
+            page.show();
+            for (int i = 0; i < 100 && !viewer->hasFailed(); ++i)
+                co_await pause(100);
+            co_await pause(200);
+            save(page, prefix + QStringLiteral("document-unreachable.png"));
+        }
 
         // Messages at the bottom of the window.
         root->router().go(QStringLiteral("/auth/home"));
@@ -349,6 +409,11 @@ int main(int argc, char **argv) {
     }
     gOutDir = QString::fromLocal8Bit(argv[1]);
     gEnvPath = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        gDeadSite = QStringLiteral("http://127.0.0.1:%1/documentation").arg(probe.serverPort());
+    }
     QTimer::singleShot(0, &app, [] { runAndExit(); });
     return app.exec();
 }

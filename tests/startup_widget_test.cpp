@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 
 #include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,8 +32,12 @@ TEST_F(Startup, ShowsTheWindowAndAttachesTheRootScreen) {
         waitForTask(main(window, envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n")));
     ASSERT_TRUE(outcome.succeeded) << outcome.error.toStdString();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(1400, 900));
-    EXPECT_EQ(window.minimumSize(), QSize(1400, 900));
+    // The test screen is smaller than the window wants: it is cut to fit, frame included.
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_LE(window.width(), 1400);
+    EXPECT_LE(window.height(), 900);
+    EXPECT_EQ(window.minimumSize(), window.size());
     auto *root = qobject_cast<Qorvin *>(window.centralWidget());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(ServiceRegistry::instance().get<NavigatorKey>().currentContext(),

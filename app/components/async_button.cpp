@@ -2,6 +2,7 @@
 
 #include "app_logger.h"
 #include "components/circular_progress_indicator.h"
+#include "components/literal_text.h"
 #include "material_icons.h"
 #include "theme.h"
 
@@ -38,7 +39,7 @@ QColor iconColour(AsyncButtonStyle style) {
 } // namespace
 
 AsyncButton::AsyncButton(Options options, QWidget *parent)
-    : QPushButton(options.text, parent)
+    : QPushButton(escapeMnemonics(options.text), parent)
     , style_(options.style)
     , indicator_(new CircularProgressIndicator(kIndicatorDiameter, kIndicatorStroke, theme::primary,
                                                this)) {
@@ -53,6 +54,10 @@ AsyncButton::AsyncButton(Options options, QWidget *parent)
     indicator_->hide();
     setOnPressed(std::move(options.onPressed));
     connect(this, &QPushButton::clicked, this, [this] { press(); });
+}
+
+void AsyncButton::setText(const QString &text) {
+    setButtonText(this, text);
 }
 
 void AsyncButton::setOnPressed(Action action) {

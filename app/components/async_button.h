@@ -32,6 +32,10 @@ public:
 
     explicit AsyncButton(Options options, QWidget *parent = nullptr);
 
+    // Sets the label exactly as given: a "&" in a catalogue text is no shortcut marker.
+    // (Hides QAbstractButton::setText, which would read it as one.)
+    void setText(const QString &text);
+
     bool isBusy() const { return busy_; }
     AsyncButtonStyle buttonStyle() const { return style_; }
     void setOnPressed(Action action);

@@ -1,6 +1,9 @@
 #include "components/side_navigation.h"
 
+#include "components/accessibility.h"
 #include "components/language_change.h"
+#include "components/navigation_button.h"
+#include "components/page_focus.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "router.h"
@@ -8,11 +11,7 @@
 #include "theme.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qorvin {
@@ -39,64 +38,7 @@ protected:
     }
 };
 
-QPushButton *bottomButton(const QString &iconName, QWidget *parent) {
-    auto *button = new QPushButton(parent);
-    button->setObjectName(QStringLiteral("SideNavigationButton"));
-    button->setIcon(material_icons::icon(iconName, theme::onPrimary, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
-
-NavigationDestination::NavigationDestination(const QPixmap &icon, QWidget *parent)
-    : QWidget(parent)
-    , indicator_(new QWidget(this))
-    , label_(new QLabel(this)) {
-    setObjectName(QStringLiteral("NavigationDestination"));
-    setCursor(Qt::PointingHandCursor);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 12);
-    column->setSpacing(4);
-    indicator_->setObjectName(QStringLiteral("NavigationIndicator"));
-    indicator_->setAttribute(Qt::WA_StyledBackground);
-    indicator_->setFixedSize(56, 32);
-    auto *iconLabel = new QLabel(indicator_);
-    iconLabel->setPixmap(icon);
-    iconLabel->setAlignment(Qt::AlignCenter);
-    auto *iconLayout = new QHBoxLayout(indicator_);
-    iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->addWidget(iconLabel);
-    column->addWidget(indicator_, 0, Qt::AlignHCenter);
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setFont(theme::font(14, QFont::Medium));
-    column->addWidget(label_);
-}
-
-void NavigationDestination::setLabel(const QString &label) {
-    label_->setText(label);
-}
-
-QString NavigationDestination::label() const {
-    return label_->text();
-}
-
-void NavigationDestination::setSelected(bool selected) {
-    indicator_->setProperty("selected", selected);
-    indicator_->style()->unpolish(indicator_);
-    indicator_->style()->polish(indicator_);
-    label_->setFont(theme::font(14, selected ? QFont::Bold : QFont::Medium));
-}
-
-bool NavigationDestination::isSelected() const {
-    return indicator_->property("selected").toBool();
-}
-
-void NavigationDestination::mouseReleaseEvent(QMouseEvent *event) {
-    if (rect().contains(event->position().toPoint()))
-        Q_EMIT chosen();
-}
 
 SideNavigation::SideNavigation(Router &router, QWidget *child, QWidget *parent)
     : QWidget(parent)
@@ -105,14 +47,15 @@ SideNavigation::SideNavigation(Router &router, QWidget *child, QWidget *parent)
     , child_(child) {
     setObjectName(QStringLiteral("SideNavigation"));
     panel_->setObjectName(QStringLiteral("SideNavigationPanel"));
+    accessibility::setRole(panel_, QAccessible::PageTabList);
+    markNavigationRegion(panel_);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(panel_);
-    row->addWidget(child_, 1);
 
     auto *column = new QVBoxLayout(panel_);
-    column->setContentsMargins(0, 0, 0, 16);
+    column->setContentsMargins(8, 0, 8, 16);
     column->setSpacing(0);
     column->addSpacing(50);
 
@@ -124,34 +67,41 @@ SideNavigation::SideNavigation(Router &router, QWidget *child, QWidget *parent)
         material_icons::pixmap(QStringLiteral("home"), theme::onPrimary, kIconSize), device,
         material_icons::pixmap(QStringLiteral("folder_zip"), theme::onPrimary, kIconSize)};
     for (int i = 0; i < icons.size(); ++i) {
-        auto *destination = new NavigationDestination(icons[i], panel_);
-        connect(destination, &NavigationDestination::chosen, this,
-                [this, i] { chooseDestination(i); });
+        auto *destination =
+            new NavigationButton(icons[i], NavigationButton::Shape::stacked, panel_);
+        connect(destination, &QAbstractButton::clicked, this, [this, i] { chooseDestination(i); });
         destinations_.append(destination);
         column->addWidget(destination);
     }
     column->addStretch(1);
 
-    help_ = bottomButton(QStringLiteral("help"), panel_);
-    settings_ = bottomButton(QStringLiteral("settings"), panel_);
+    const auto bottomButton = [this](const QString &iconName) {
+        return new NavigationButton(material_icons::pixmap(iconName, theme::onPrimary, 20),
+                                    NavigationButton::Shape::inline_, panel_);
+    };
+    help_ = bottomButton(QStringLiteral("help"));
+    settings_ = bottomButton(QStringLiteral("settings"));
     column->addWidget(help_, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     column->addWidget(settings_, 0, Qt::AlignHCenter);
-    connect(help_, &QPushButton::clicked, this, [this] { HelpRoute().go(router_); });
-    connect(settings_, &QPushButton::clicked, this, [this] { SettingsRoute().go(router_); });
+    connect(help_, &QAbstractButton::clicked, this, [this] { HelpRoute().go(router_); });
+    connect(settings_, &QAbstractButton::clicked, this, [this] { SettingsRoute().go(router_); });
+
+    // Added after the panel's entries so that Tab reaches the panel first, as it is drawn.
+    row->addWidget(child_, 1);
 
     onLanguageChange(this, [this] {
         const S s;
+        panel_->setAccessibleName(s.navigationTitle());
         destinations_[0]->setLabel(s.home());
         destinations_[1]->setLabel(s.device());
         destinations_[2]->setLabel(s.extractorHistoryTitle());
-        help_->setText(s.help());
-        settings_->setText(s.settingsHomeTitle());
+        help_->setLabel(s.help());
+        settings_->setLabel(s.settingsHomeTitle());
     });
 
-    select(selectedIndexFor(router_.location()));
-    connect(&router_, &Router::locationChanged, this,
-            [this](const QString &location) { select(selectedIndexFor(location)); });
+    showLocation(router_.location());
+    connect(&router_, &Router::locationChanged, this, &SideNavigation::showLocation);
     updatePanelWidth();
 }
 
@@ -183,6 +133,13 @@ void SideNavigation::chooseDestination(int index) {
 
 void SideNavigation::onSignedOut() {
     AuthRoute().go(router_);
+}
+
+void SideNavigation::showLocation(const QString &location) {
+    select(selectedIndexFor(location));
+    // Help and Settings carry the current-page mark too, though they are no destinations.
+    help_->setSelected(location.startsWith(HelpRoute().location()));
+    settings_->setSelected(location.startsWith(SettingsRoute().location()));
 }
 
 void SideNavigation::select(std::optional<int> index) {

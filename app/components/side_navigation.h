@@ -5,16 +5,14 @@
 
 #include <optional>
 
-class QLabel;
-class QPushButton;
-
 namespace qorvin {
 
+class NavigationButton;
 class Router;
-class NavigationDestination;
 
 // The panel beside every signed-in page: Home, Device and File Management, then Help and
-// Settings at the bottom. The marked destination follows the router's location.
+// Settings at the bottom. The marked entry follows the router's location. Every entry is a Tab
+// stop (panel first, then the page) named in the interface language.
 class SideNavigation : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +29,9 @@ public:
 
     QWidget *panel() const { return panel_; }
     QWidget *child() const { return child_; }
-    NavigationDestination *destination(int index) const { return destinations_.value(index); }
-    QPushButton *helpButton() const { return help_; }
-    QPushButton *settingsButton() const { return settings_; }
+    NavigationButton *destination(int index) const { return destinations_.value(index); }
+    NavigationButton *helpButton() const { return help_; }
+    NavigationButton *settingsButton() const { return settings_; }
 
     // Signing out returns to the sign-in page and drops the signed-in stack.
     void onSignedOut();
@@ -42,38 +40,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showLocation(const QString &location);
     void select(std::optional<int> index);
     void updatePanelWidth();
 
     Router &router_;
     QWidget *panel_;
     QWidget *child_;
-    QList<NavigationDestination *> destinations_;
-    QPushButton *help_;
-    QPushButton *settings_;
+    QList<NavigationButton *> destinations_;
+    NavigationButton *help_;
+    NavigationButton *settings_;
     std::optional<int> selected_;
-};
-
-// One destination of the side navigation: icon in an indicator, label below.
-class NavigationDestination : public QWidget {
-    Q_OBJECT
-public:
-    NavigationDestination(const QPixmap &icon, QWidget *parent = nullptr);
-
-    void setLabel(const QString &label);
-    QString label() const;
-    void setSelected(bool selected);
-    bool isSelected() const;
-
-Q_SIGNALS:
-    void chosen();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QWidget *indicator_;
-    QLabel *label_;
 };
 
 } // namespace qorvin

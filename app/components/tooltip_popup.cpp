@@ -1,5 +1,6 @@
 #include "components/tooltip_popup.h"
 
+#include "l10n/s.h"
 #include "material_icons.h"
 #include "theme.h"
 
@@ -119,7 +120,12 @@ void TooltipPopup::open() {
     closeButton->setAutoRaise(true);
     closeButton->setIconSize(QSize(18, 18));
     closeButton->setFixedSize(24, 24);
-    closeButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    closeButton->setAccessibleName(S().close());
+    closeButton->setStyleSheet(
+        QStringLiteral("QToolButton { border: %1px solid transparent; border-radius: 4px;"
+                       " background: transparent; } QToolButton:focus { border-color: %2; }")
+            .arg(theme::kFocusRingWidth)
+            .arg(theme::css(theme::focusRingOnDark)));
     connect(closeButton, &QToolButton::clicked, controller_, &TooltipController::hide);
 
     // As wide as the texts on one line, wrapping only beyond the widest panel.
@@ -146,6 +152,8 @@ void TooltipPopup::open() {
                                            : QPoint(anchor.x(), y - kArrowHeight);
     overlay->show();
     overlay->raise();
+    // Keyboard users land on the way out.
+    closeButton->setFocus(Qt::PopupFocusReason);
 }
 
 void TooltipPopup::close() {

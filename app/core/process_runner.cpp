@@ -1,16 +1,93 @@
 #include "core/process_runner.h"
 
+#include "core/bounded_output.h"
+
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QProcess>
 #include <QPromise>
+#include <QSet>
+#include <QTimer>
+#include <QVariant>
 
 #include <memory>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace qorvin {
 
+namespace {
+
+constexpr int kStopGraceMs = 3000;
+
+struct Children {
+    QSet<QProcess *> running;
+    bool stopped = false;
+};
+
+Children &children() {
+    static Children all;
+    return all;
+}
+
+void signalGroup(QProcess *process, int signal) {
+    const qint64 pid = process->processId();
+    if (pid > 0)
+        ::kill(-static_cast<pid_t>(pid), signal);
+}
+
+} // namespace
+
+void stopChildProcesses() {
+    children().stopped = true;
+    for (QProcess *process : std::as_const(children().running)) {
+        process->setProperty("qorvinStopped", true);
+        signalGroup(process, SIGTERM);
+        QTimer::singleShot(kStopGraceMs, process, [process] {
+            if (process->state() != QProcess::NotRunning)
+                signalGroup(process, SIGKILL);
+        });
+    }
+}
+
+bool childProcessesStopped() {
+    return children().stopped;
+}
+
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                                       ProcessOptions options) {
+    if (children().stopped) {
+        ProcessResult refused;
+        refused.stopped = true;
+        refused.errorString = QStringLiteral("the application is stopping");
+        co_return refused;
+    }
+    // Closing the application is an orderly stop too: the children's groups end with it.
+    static const bool stopOnQuit = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stopChildProcesses);
+        return true;
+    }();
+    Q_UNUSED(stopOnQuit);
     auto process = std::make_unique<QProcess>();
+    const pid_t parent = ::getpid();
+    process->setChildProcessModifier([parent] {
+        // A group of its own, so an orderly stop reaches the program's own children too; and
+        // the kernel ends the program when this process dies, however it dies.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+    BoundedOutput stdOut(options.keptBytesPerEnd);
+    BoundedOutput stdErr(options.keptBytesPerEnd);
+    QObject::connect(
+        process.get(), &QProcess::readyReadStandardOutput, process.get(),
+        [&stdOut, raw = process.get()] { stdOut.append(raw->readAllStandardOutput()); });
+    QObject::connect(
+        process.get(), &QProcess::readyReadStandardError, process.get(),
+        [&stdErr, raw = process.get()] { stdErr.append(raw->readAllStandardError()); });
     process->setProgram(program);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -38,16 +115,21 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                          }
                      });
     process->start(QIODevice::ReadOnly);
+    children().running.insert(process.get());
     QFuture<void> done = ended->future();
     co_await done;
+    children().running.remove(process.get());
 
     result.started = !failedToStart;
     if (!result.started || process->exitStatus() == QProcess::CrashExit)
         result.errorString = process->errorString();
     if (result.started && process->exitStatus() == QProcess::NormalExit)
         result.exitCode = process->exitCode();
-    result.stdOut = QString::fromUtf8(process->readAllStandardOutput());
-    result.stdErr = QString::fromUtf8(process->readAllStandardError());
+    stdOut.append(process->readAllStandardOutput());
+    stdErr.append(process->readAllStandardError());
+    result.stdOut = QString::fromUtf8(stdOut.text());
+    result.stdErr = QString::fromUtf8(stdErr.text());
+    result.stopped = process->property("qorvinStopped").toBool();
     co_return result;
 }
 

@@ -18,6 +18,8 @@ struct ProcessResult {
     QString stdErr;
     // The system's reason when the program did not start or crashed.
     QString errorString;
+    // The program was ended (or never started) because the application is stopping.
+    bool stopped = false;
 
     bool succeeded() const { return started && exitCode == 0; }
 };
@@ -25,11 +27,21 @@ struct ProcessResult {
 struct ProcessOptions {
     QString workingDirectory;
     std::optional<QProcessEnvironment> environment;
+    // How much of each stream's beginning and of its end is kept; the middle of longer
+    // output is cut.
+    qsizetype keptBytesPerEnd = 4 << 20;
 };
 
 // Runs a program with an argument list (never through a shell) and waits, without blocking the
-// event loop, until it ends. Both streams are collected and decoded as UTF-8.
+// event loop, until it ends. Both streams are collected (bounded) and decoded as UTF-8. The
+// child runs in a process group of its own and is killed by the kernel when this process dies.
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                                       ProcessOptions options = {});
+
+// An orderly stop: every running child's process group is asked to end (and killed if it has
+// not after a grace period), and programs started from now on are not run. Their results say
+// `stopped`.
+void stopChildProcesses();
+bool childProcessesStopped();
 
 } // namespace qorvin

@@ -3,11 +3,14 @@
 #include "app_logger.h"
 #include "core/process_runner.h"
 #include "filemanagement/models/directory_services.h"
+#include "jobs/util/file_copy.h"
 #include "jobs/util/job_context.h"
 #include "jobs/util/job_markers.h"
 #include "jobs/util/lmr_extractor_binary.h"
+#include "jobs/util/marker_lock.h"
 #include "settings/settings_cubit.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace qorvin {
@@ -24,6 +27,18 @@ template <typename Step> std::optional<QString> guarded(Step step) {
     } catch (const std::exception &caught) {
         return QStringLiteral("Analysis failed: ") + QString::fromUtf8(caught.what());
     }
+}
+
+// Why a program did not start, in words that name the cause.
+QString startFailureReason(const QString &program, const QString &systemText) {
+    const QFileInfo info(program);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isExecutable())
+        return QStringLiteral("not executable");
+    return systemText;
 }
 
 } // namespace
@@ -51,13 +66,20 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
 
     // The await stays outside any try block: with it inside, GCC 12 destroyed this coroutine's
     // by-value parameter twice.
-    std::optional<QString> failure = guarded([&] { initialize(exportDir); });
+    MarkerLock lock;
+    std::optional<QString> failure = guarded([&] { lock = initialize(exportDir); });
+    if (!failure && !lock.isHeld())
+        failure = QStringLiteral("Analysis failed: ") + exportDir +
+                  QStringLiteral("/.2 could not be locked");
     if (!failure) {
         const ProcessResult result = co_await runProcess(program, args);
         AppLogger::instance().debug(QStringLiteral("Output: ") + result.stdOut);
         AppLogger::instance().debug(QStringLiteral("Error output: ") + result.stdErr);
-        if (!result.started)
-            failure = QStringLiteral("Analysis failed: ") + result.errorString;
+        if (result.stopped)
+            failure = interruptedText(kMarker);
+        else if (!result.started)
+            failure = QStringLiteral("Analysis failed: cannot start ") + program +
+                      QStringLiteral(": ") + startFailureReason(program, result.errorString);
         else if (result.exitCode != 0)
             failure = QStringLiteral("Analysis failed\n") + result.stdErr;
     }
@@ -72,11 +94,15 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
         error(exportDir, *failure);
 }
 
-void AnalysisJobCubit::initialize(const QString &exportDir) {
+MarkerLock AnalysisJobCubit::initialize(const QString &exportDir) {
     AppLogger::instance().debug(QStringLiteral("Starting Analysis of ") + exportDir +
                                 QStringLiteral(" using ") + state().toString());
     emit(JobState::running(0));
-    createMarker(exportDir, kMarker);
+    MarkerLock lock = MarkerLock::acquire(exportDir, kMarker, MarkerLock::Mode::shared);
+    // A retry after an interrupted import: its marker and half-written copies go.
+    removeAbandonedMarker(exportDir, QStringLiteral(".1"));
+    removePartialFiles(exportDir, false);
+    return lock;
 }
 
 void AnalysisJobCubit::success(const QString &exportDir) {

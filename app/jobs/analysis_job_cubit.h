@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/job_cubit.h"
+#include "jobs/util/marker_lock.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -18,7 +19,7 @@ public:
     QCoro::Task<> run(QStringList args);
 
 private:
-    void initialize(const QString &exportDir);
+    MarkerLock initialize(const QString &exportDir);
     void success(const QString &exportDir);
     void error(const QString &exportDir, const QString &errorText);
 };

@@ -86,6 +86,9 @@ void DownloaderCubit::copyTree(const QString &exportDir, const QString &target) 
         fail(QStringLiteral("Cannot read directory"), root,
              error ? error : std::make_error_code(std::errc::not_a_directory));
 
+    // What an interrupted download left in the target.
+    removePartialFiles(target, false);
+
     fs::recursive_directory_iterator it(root, error), end;
     if (error)
         fail(QStringLiteral("Cannot read directory"), root, error);
@@ -95,6 +98,9 @@ void DownloaderCubit::copyTree(const QString &exportDir, const QString &target) 
         // Links are neither followed nor copied: only the export's own files leave it.
         const fs::file_status status = it->symlink_status(error);
         if (error || !fs::is_regular_file(status))
+            continue;
+        // Half-written copies of an interrupted import are not part of the export.
+        if (isPartialFileName(fromPath(it->path().filename())))
             continue;
         const fs::path destination = destinationRoot / it->path().lexically_relative(root);
         fs::create_directories(destination.parent_path(), error);

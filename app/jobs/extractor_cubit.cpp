@@ -7,11 +7,16 @@
 #include "jobs/util/file_work.h"
 #include "jobs/util/job_exception.h"
 #include "jobs/util/job_markers.h"
+#include "jobs/util/marker_lock.h"
+#include "jobs/util/same_content.h"
 #include "jobs/util/zip_extraction.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace qorvin {
 
@@ -19,12 +24,44 @@ namespace {
 
 const QString kMarker = QStringLiteral(".1");
 
+void moveStagingDirectory(const QString &source, const QString &exportDir) {
+    const MoveOutcome outcome = moveEntries(source, exportDir);
+    if (!outcome.succeeded())
+        throw JobException(QStringLiteral("Directory rename failed: ") + outcome.failure);
+    if (!outcome.leftInSource.isEmpty())
+        AppLogger::instance().e(
+            QStringLiteral("Left in ") + source +
+            QStringLiteral(" (they arrived while the recordings were moved): ") +
+            outcome.leftInSource.join(QStringLiteral(", ")));
+}
+
+// A dropped file never replaces a different file already in the export: that one may be the
+// only copy. Files of one name within the drop follow each other as before.
+void refuseReplacingDifferentFiles(const QStringList &paths, const QString &exportDir) {
+    QStringList clashes;
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const QString target = exportDir + QLatin1Char('/') + name;
+        if (pathExists(target) && !haveSameContent(path, target))
+            clashes.append(name);
+    }
+    if (!clashes.isEmpty())
+        throw JobException(QStringLiteral("Refused: ") + exportDir +
+                           QStringLiteral(" already holds different files of the same name: ") +
+                           clashes.join(QStringLiteral(", ")));
+}
+
 // The blocking part of the data step. Returns the failure's text, or nothing on success.
 std::optional<QString> extractDataBlocking(const ExtractDataParams &params) {
     try {
-        if (params.sourceDirectory && !move(*params.sourceDirectory, params.exportDir))
-            throw JobException(QStringLiteral("Directory rename failed"));
+        if (params.sourceDirectory)
+            moveStagingDirectory(*params.sourceDirectory, params.exportDir);
         if (params.filePaths) {
+            refuseReplacingDifferentFiles(*params.filePaths, params.exportDir);
             for (const QString &path : *params.filePaths)
                 copyFileReplacing(path,
                                   params.exportDir + QLatin1Char('/') + QFileInfo(path).fileName());
@@ -71,7 +108,16 @@ QCoro::Task<> ExtractorCubit::run(QString exportDir) {
     QPointer<ExtractorCubit> self(this);
     // The await stays outside any try block: with it inside, GCC 12 destroyed this coroutine's
     // by-value parameter twice.
-    std::optional<QString> failure = guarded([&] { initialize(exportDir); });
+    // Held in this frame, so the lock lasts until the markers are settled even when the job
+    // object goes first.
+    MarkerLock lock;
+    std::optional<QString> failure = guarded([&] { lock = initialize(exportDir); });
+    if (!failure && !lock.isHeld()) {
+        // The running import owns the export's markers; this one leaves them alone.
+        emit(JobState::failed(QStringLiteral("Exception: Another import into ") + exportDir +
+                              QStringLiteral(" is running")));
+        co_return;
+    }
     if (!failure) {
         QFuture<std::optional<QString>> work = extractData(paramsFor(exportDir));
         failure = co_await work;
@@ -96,14 +142,31 @@ QFuture<std::optional<QString>> ExtractorCubit::extractData(ExtractDataParams pa
 }
 
 void ExtractorCubit::validateData(const QString &exportDir) {
-    if (getFilesInDirectory(exportDir).isEmpty())
+    if (!getFilesInDirectory(exportDir).isEmpty())
+        return;
+    // Recordings are recognised by a lower-case ".lmr"; say so when that is what kept some out.
+    const QStringList otherCase =
+        QDir(exportDir)
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+            .filter(QRegularExpression(QStringLiteral("\\.lmr$"),
+                                       QRegularExpression::CaseInsensitiveOption));
+    if (otherCase.isEmpty())
         throw JobException(QStringLiteral("No .lmr files found"));
+    throw JobException(QStringLiteral("No .lmr files found (skipped, as only a lower-case .lmr "
+                                      "counts: ") +
+                       otherCase.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
-void ExtractorCubit::initialize(const QString &exportDir) {
+MarkerLock ExtractorCubit::initialize(const QString &exportDir) {
     AppLogger::instance().debug(QStringLiteral("Data extraction: Base Directory ") + exportDir);
     emit(JobState::running(0));
-    createMarker(exportDir, kMarker);
+    MarkerLock lock = MarkerLock::acquire(exportDir, kMarker, MarkerLock::Mode::exclusive);
+    if (lock.isHeld()) {
+        // What an interrupted run left: its analysis marker and half-written copies.
+        removeAbandonedMarker(exportDir, QStringLiteral(".2"));
+        removePartialFiles(exportDir, true);
+    }
+    return lock;
 }
 
 void ExtractorCubit::success(const QString &exportDir) {

@@ -3,6 +3,7 @@
 #include "jobs/extract_data_params.h"
 #include "jobs/job_cubit.h"
 #include "jobs/util/file_util.h"
+#include "jobs/util/marker_lock.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -41,7 +42,7 @@ public:
 
 private:
     ExtractDataParams paramsFor(const QString &exportDir) const;
-    void initialize(const QString &exportDir);
+    MarkerLock initialize(const QString &exportDir);
     void success(const QString &exportDir);
     void error(const QString &exportDir, const QString &errorText);
 

@@ -619,6 +619,56 @@ QString S::extractorProcessNameInvalid() const {
 
 QString S::historyRemoveFailed() const {
     return message("historyRemoveFailed", QStringLiteral("The export could not be deleted."));
+QString S::navigationTitle() const {
+    return message("navigationTitle", QStringLiteral("Main navigation"));
+}
+
+QString S::featureUnavailable() const {
+    return message("featureUnavailable", QStringLiteral("This feature is not available yet."));
+}
+
+QString S::pageNotFoundTitle() const {
+    return message("pageNotFoundTitle", QStringLiteral("Page not found"));
+}
+
+QString S::pageNotFoundMessage() const {
+    return message("pageNotFoundMessage", QStringLiteral("There is no page at this address."));
+}
+
+QString S::documentLoading() const {
+    return message("documentLoading", QStringLiteral("Loading document"));
+}
+
+QString S::documentLoadError() const {
+    return message(
+        "documentLoadError",
+        QStringLiteral(
+            "The document could not be loaded. Check your internet connection and try again."));
+}
+
+QString S::documentLoadRetry() const {
+    return message("documentLoadRetry", QStringLiteral("Retry"));
+}
+
+QString S::analysisInfoName() const {
+    return message("analysisInfoName", QStringLiteral("More information"));
+}
+
+QString S::analysisNetworkOff() const {
+    return message("analysisNetworkOff",
+                   QStringLiteral("Analysis runs on this computer, without the network"));
+}
+
+QString S::analysisNetworkOn() const {
+    return message("analysisNetworkOn", QStringLiteral("Analysis uses the network"));
+}
+
+QString S::analysisLocalFixed() const {
+    return message("analysisLocalFixed", QStringLiteral("This setting cannot be changed here."));
+}
+
+QString S::close() const {
+    return message("close", QStringLiteral("Close"));
 }
 
 } // namespace qorvin

@@ -192,6 +192,20 @@ public:
     [[nodiscard]] QString downloaderDownloadZipTitle() const;
     [[nodiscard]] QString downloaderScaffoldMessageConfirm() const;
     [[nodiscard]] QString downloaderSubtitle() const;
+
+    // Frame, documents and assistive technology
+    [[nodiscard]] QString navigationTitle() const;
+    [[nodiscard]] QString featureUnavailable() const;
+    [[nodiscard]] QString pageNotFoundTitle() const;
+    [[nodiscard]] QString pageNotFoundMessage() const;
+    [[nodiscard]] QString documentLoading() const;
+    [[nodiscard]] QString documentLoadError() const;
+    [[nodiscard]] QString documentLoadRetry() const;
+    [[nodiscard]] QString analysisInfoName() const;
+    [[nodiscard]] QString analysisNetworkOff() const;
+    [[nodiscard]] QString analysisNetworkOn() const;
+    [[nodiscard]] QString analysisLocalFixed() const;
+    [[nodiscard]] QString close() const;
 };
 
 } // namespace qorvin

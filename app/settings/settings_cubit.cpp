@@ -69,6 +69,15 @@ QCoro::Task<> SettingsCubit::setLocalAnalysisEnabled(bool enabled) {
     co_return;
 }
 
+QCoro::Task<> SettingsCubit::clearAnalysisBinaryPath() {
+    store_.remove(settings_keys::analysisBinaryPath);
+    printToConsole(QStringLiteral("Analysis binary location cleared: the default tool is used"));
+    SettingsState next = state();
+    next.analysisBinaryPath.reset();
+    emit(std::move(next));
+    co_return;
+}
+
 QCoro::Task<> SettingsCubit::setAnalysisBinaryPath(QString path) {
     store_.setString(settings_keys::analysisBinaryPath, path);
     printToConsole(QStringLiteral("Analysis binary location set to: ") + path);

@@ -33,6 +33,8 @@ public:
     QCoro::Task<> setLocale(QLocale locale);
     QCoro::Task<> setLocalAnalysisEnabled(bool enabled);
     QCoro::Task<> setAnalysisBinaryPath(QString path);
+    // Forgets the chosen program, so the default tool runs again.
+    QCoro::Task<> clearAnalysisBinaryPath();
     QCoro::Task<> setDownloadsDirectoryPath(QString path);
 
     // "de_CH" for German (Switzerland): language, underscore, country.

@@ -28,9 +28,17 @@ void ensureShareContext() {
     qt_gl_set_global_share_context(context);
 }
 
+// The engine builds the accessibility tree of a document on Linux only when asked to; without
+// it screen readers find an empty web page. Read once, when the engine starts.
+void enableAccessibility() {
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 } // namespace
 
 QWidget *WebEngineViewFactory::createWebView(QWidget *parent) {
+    enableAccessibility();
     ensureShareContext();
     auto *view = new QWebEngineView(parent);
     QWebEngineSettings *settings = view->settings();

@@ -578,6 +578,52 @@
     <message>
         <source>historyRemoveFailed</source>
         <translation>Der Export konnte nicht gelöscht werden.</translation>
+        <source>navigationTitle</source>
+        <translation>Hauptnavigation</translation>
+    </message>
+    <message>
+        <source>featureUnavailable</source>
+        <translation>Diese Funktion ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>pageNotFoundTitle</source>
+        <translation>Seite nicht gefunden</translation>
+    </message>
+    <message>
+        <source>pageNotFoundMessage</source>
+        <translation>Unter dieser Adresse gibt es keine Seite.</translation>
+    </message>
+    <message>
+        <source>documentLoading</source>
+        <translation>Dokument wird geladen</translation>
+    </message>
+    <message>
+        <source>documentLoadError</source>
+        <translation>Das Dokument konnte nicht geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>documentLoadRetry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>analysisInfoName</source>
+        <translation>Weitere Informationen</translation>
+    </message>
+    <message>
+        <source>analysisNetworkOff</source>
+        <translation>Die Analyse läuft auf diesem Computer, ohne Netzwerk</translation>
+    </message>
+    <message>
+        <source>analysisNetworkOn</source>
+        <translation>Die Analyse nutzt das Netzwerk</translation>
+    </message>
+    <message>
+        <source>analysisLocalFixed</source>
+        <translation>Diese Einstellung kann hier nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Schliessen</translation>
     </message>
 </context>
 </TS>

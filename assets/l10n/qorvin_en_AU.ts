@@ -578,6 +578,52 @@
     <message>
         <source>historyRemoveFailed</source>
         <translation>The export could not be deleted.</translation>
+        <source>navigationTitle</source>
+        <translation>Main navigation</translation>
+    </message>
+    <message>
+        <source>featureUnavailable</source>
+        <translation>This feature is not available yet.</translation>
+    </message>
+    <message>
+        <source>pageNotFoundTitle</source>
+        <translation>Page not found</translation>
+    </message>
+    <message>
+        <source>pageNotFoundMessage</source>
+        <translation>There is no page at this address.</translation>
+    </message>
+    <message>
+        <source>documentLoading</source>
+        <translation>Loading document</translation>
+    </message>
+    <message>
+        <source>documentLoadError</source>
+        <translation>The document could not be loaded. Check your internet connection and try again.</translation>
+    </message>
+    <message>
+        <source>documentLoadRetry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>analysisInfoName</source>
+        <translation>More information</translation>
+    </message>
+    <message>
+        <source>analysisNetworkOff</source>
+        <translation>Analysis runs on this computer, without the network</translation>
+    </message>
+    <message>
+        <source>analysisNetworkOn</source>
+        <translation>Analysis uses the network</translation>
+    </message>
+    <message>
+        <source>analysisLocalFixed</source>
+        <translation>This setting cannot be changed here.</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -578,6 +578,52 @@
     <message>
         <source>historyRemoveFailed</source>
         <translation>L&apos;export n&apos;a pas pu être supprimé.</translation>
+        <source>navigationTitle</source>
+        <translation>Navigation principale</translation>
+    </message>
+    <message>
+        <source>featureUnavailable</source>
+        <translation>Cette fonction n'est pas encore disponible.</translation>
+    </message>
+    <message>
+        <source>pageNotFoundTitle</source>
+        <translation>Page introuvable</translation>
+    </message>
+    <message>
+        <source>pageNotFoundMessage</source>
+        <translation>Il n'y a pas de page à cette adresse.</translation>
+    </message>
+    <message>
+        <source>documentLoading</source>
+        <translation>Chargement du document</translation>
+    </message>
+    <message>
+        <source>documentLoadError</source>
+        <translation>Le document n'a pas pu être chargé. Vérifiez votre connexion Internet et réessayez.</translation>
+    </message>
+    <message>
+        <source>documentLoadRetry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>analysisInfoName</source>
+        <translation>Plus d'informations</translation>
+    </message>
+    <message>
+        <source>analysisNetworkOff</source>
+        <translation>L'analyse s'exécute sur cet ordinateur, sans réseau</translation>
+    </message>
+    <message>
+        <source>analysisNetworkOn</source>
+        <translation>L'analyse utilise le réseau</translation>
+    </message>
+    <message>
+        <source>analysisLocalFixed</source>
+        <translation>Ce paramètre ne peut pas être modifié ici.</translation>
+    </message>
+    <message>
+        <source>close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 </TS>

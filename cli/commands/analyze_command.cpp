@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/job_progress.h"
 #include "core/service_registry.h"
@@ -10,12 +11,13 @@
 namespace qorvin::cli {
 
 QCoro::Task<int> analyzeCommand(QStringList arguments) {
-    const Command &command = commandNamed(QStringLiteral("analyze"));
-    if (arguments.size() != 1 || arguments.first().startsWith(QStringLiteral("--")))
-        co_return usageError(command,
-                             arguments.isEmpty()
-                                 ? QStringLiteral("missing EXPORT_DIR")
-                                 : QStringLiteral("unexpected argument: ") + arguments.last());
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("EXPORT_DIR"),
+                                 QStringLiteral("The export to analyse."));
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("analyze")), parser, arguments, {1, 1}))
+        co_return *stop;
+    arguments = parser.positionalArguments();
     const QFileInfo exportDir(arguments.first());
     // A mistyped path must not become a new export holding only markers.
     if (!exportDir.isDir()) {

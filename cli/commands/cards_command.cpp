@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/export_pipeline.h"
 #include "commands/job_progress.h"
@@ -117,33 +118,42 @@ QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName)
 
 QCoro::Task<int> cardsCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("cards"));
-    const bool json = takeFlag(arguments, QStringLiteral("--json"));
-    if (arguments.isEmpty()) {
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    const QCommandLineOption importOption(
+        QStringLiteral("import"),
+        QStringLiteral(
+            "After the copy, gather the recordings into the export NAME and analyse it."),
+        QStringLiteral("NAME"));
+    parser.addOptions({jsonOption, importOption});
+    parser.addPositionalArgument(QStringLiteral("copy"),
+                                 QStringLiteral("Copy the recordings of the card VOLUME_UUID."),
+                                 QStringLiteral("[copy VOLUME_UUID]"));
+    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 2}))
+        co_return *stop;
+    const bool json = parser.isSet(jsonOption);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        if (parser.isSet(importOption))
+            co_return usageError(command, QStringLiteral("--import goes with copy"));
         QCoro::Task<int> listing = listCards(json);
         const int status = co_await listing;
         co_return status;
     }
-    if (arguments.first() != u"copy" || json)
+    if (positional.first() != u"copy" || json)
         co_return usageError(command, QStringLiteral("unexpected argument: ") +
-                                          (json ? QStringLiteral("--json") : arguments.first()));
-    arguments.removeFirst();
+                                          (json ? QStringLiteral("--json") : positional.first()));
+    if (positional.size() != 2)
+        co_return usageError(command, QStringLiteral("missing VOLUME_UUID"));
 
     std::optional<QString> exportName;
-    const qsizetype importAt = arguments.indexOf(QStringLiteral("--import"));
-    if (importAt >= 0) {
-        if (importAt + 1 >= arguments.size())
-            co_return usageError(command, QStringLiteral("--import needs a NAME"));
-        exportName = arguments.takeAt(importAt + 1);
-        arguments.removeAt(importAt);
+    if (parser.isSet(importOption)) {
+        exportName = parser.value(importOption);
         // Checked before anything moves: the name must name one directory inside its date.
         if (const std::optional<QString> problem = exportNameProblem(*exportName))
             co_return usageError(command, *problem);
     }
-    if (arguments.size() != 1)
-        co_return usageError(command, arguments.isEmpty()
-                                          ? QStringLiteral("missing VOLUME_UUID")
-                                          : QStringLiteral("unexpected argument: ") + arguments[1]);
-    QCoro::Task<int> copying = copyCard(arguments.first(), exportName);
+    QCoro::Task<int> copying = copyCard(positional.at(1), exportName);
     const int status = co_await copying;
     co_return status;
 }

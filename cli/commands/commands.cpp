@@ -39,8 +39,10 @@ const std::vector<Command> &commands() {
          stagingCommand},
         {QStringLiteral("settings"),
          QStringLiteral("qorvin settings [--json]\n"
-                        "  qorvin settings set language|analysis-binary|downloads VALUE"),
-         QStringLiteral("Print the settings, or change one."), settingsCommand},
+                        "  qorvin settings set language|analysis-binary|downloads VALUE\n"
+                        "  qorvin settings unset analysis-binary"),
+         QStringLiteral("Print the settings, change one, or return to the default analysis tool."),
+         settingsCommand},
     };
     return all;
 }

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/job_progress.h"
 #include "core/service_registry.h"
@@ -11,12 +12,13 @@
 namespace qorvin::cli {
 
 QCoro::Task<int> downloadCommand(QStringList arguments) {
-    const Command &command = commandNamed(QStringLiteral("download"));
-    if (arguments.size() != 1 || arguments.first().startsWith(QStringLiteral("--")))
-        co_return usageError(command,
-                             arguments.isEmpty()
-                                 ? QStringLiteral("missing EXPORT_DIR")
-                                 : QStringLiteral("unexpected argument: ") + arguments.last());
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("EXPORT_DIR"),
+                                 QStringLiteral("The export to copy."));
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("download")), parser, arguments, {1, 1}))
+        co_return *stop;
+    arguments = parser.positionalArguments();
     const QFileInfo exportDir(QDir::cleanPath(QFileInfo(arguments.first()).absoluteFilePath()));
     if (!exportDir.isDir()) {
         err() << "Not an export directory: " << arguments.first() << Qt::endl;

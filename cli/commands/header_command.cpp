@@ -23,6 +23,12 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
     try {
         const FileFormat header(path);
         const QJsonObject fields = summarize(header, QFileInfo(path).size()).toJson();
+        // Printed as an empty time the value would read as if it were missing.
+        if (fields.value(QLatin1String("startTimeUtc")).toString().isEmpty()) {
+            err() << path << ": the start time (" << header.initialTimeMs()
+                  << " ms since 1970) is out of range" << Qt::endl;
+            co_return kJobFailed;
+        }
         if (json) {
             out() << QJsonDocument(fields).toJson(QJsonDocument::Compact) << Qt::endl;
         } else {

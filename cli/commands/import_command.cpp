@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/export_pipeline.h"
 #include "core/service_registry.h"
@@ -7,6 +8,8 @@
 #include "jobs/util/export_name.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 namespace qorvin::cli {
 
@@ -24,36 +27,39 @@ QString absolute(const QString &path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-// The request, or the problem with the arguments.
-std::variant<ImportRequest, QString> parse(QStringList arguments) {
-    ImportRequest request;
-    request.analysis = !takeFlag(arguments, QStringLiteral("--no-analysis"));
-    if (arguments.isEmpty())
-        return QStringLiteral("missing NAME");
-    request.name = arguments.takeFirst();
+struct ImportOptions {
+    QCommandLineOption dir{QStringLiteral("dir"),
+                           QStringLiteral("Move the recordings of a card-copy folder DIR."),
+                           QStringLiteral("DIR")};
+    QCommandLineOption zip{QStringLiteral("zip"),
+                           QStringLiteral("Unpack the top-level entries of the ZIP archive FILE."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption noAnalysis{QStringLiteral("no-analysis"),
+                                  QStringLiteral("Do not run the analysis program afterwards.")};
+};
 
-    QStringList files;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        const bool dir = argument == u"--dir";
-        if (dir || argument == u"--zip") {
-            if (i + 1 >= arguments.size())
-                return argument + QStringLiteral(" needs a path");
-            if (request.sourceDirectory || request.archivePath)
-                return QStringLiteral("give one of --dir, --zip or files");
-            (dir ? request.sourceDirectory : request.archivePath) = absolute(arguments[++i]);
-        } else if (argument.startsWith(QStringLiteral("--"))) {
-            return QStringLiteral("unknown option: ") + argument;
-        } else {
-            files.append(absolute(argument));
-        }
-    }
-    const int sources = (request.sourceDirectory ? 1 : 0) + (request.archivePath ? 1 : 0) +
-                        (files.isEmpty() ? 0 : 1);
+// The request from the parsed arguments, or the problem with them.
+std::variant<ImportRequest, QString> requestFrom(const QCommandLineParser &parser,
+                                                 const ImportOptions &options) {
+    ImportRequest request;
+    request.analysis = !parser.isSet(options.noAnalysis);
+    QStringList positional = parser.positionalArguments();
+    request.name = positional.takeFirst();
+    const QStringList dirs = parser.values(options.dir);
+    const QStringList zips = parser.values(options.zip);
+    const int sources = int(dirs.size()) + int(zips.size()) + (positional.isEmpty() ? 0 : 1);
     if (sources != 1)
         return QStringLiteral("give one of --dir, --zip or files");
-    if (!files.isEmpty())
+    if (!dirs.isEmpty())
+        request.sourceDirectory = absolute(dirs.first());
+    if (!zips.isEmpty())
+        request.archivePath = absolute(zips.first());
+    if (!positional.isEmpty()) {
+        QStringList files;
+        for (const QString &file : positional)
+            files.append(absolute(file));
         request.filePaths = files;
+    }
     return request;
 }
 
@@ -61,7 +67,16 @@ std::variant<ImportRequest, QString> parse(QStringList arguments) {
 
 QCoro::Task<int> importCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("import"));
-    const auto parsed = parse(arguments);
+    QCommandLineParser parser;
+    const ImportOptions options;
+    parser.addOptions({options.dir, options.zip, options.noAnalysis});
+    parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The export's name."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to copy in."),
+                                 QStringLiteral("[FILE...]"));
+    if (const std::optional<int> stop = parseCommandLine(
+            command, parser, arguments, {1, std::numeric_limits<qsizetype>::max()}))
+        co_return *stop;
+    const auto parsed = requestFrom(parser, options);
     if (const QString *problem = std::get_if<QString>(&parsed))
         co_return usageError(command, *problem);
     const ImportRequest request = std::get<ImportRequest>(parsed);

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
 
@@ -11,10 +12,13 @@
 namespace qorvin::cli {
 
 QCoro::Task<int> pathsCommand(QStringList arguments) {
-    const bool json = takeFlag(arguments, QStringLiteral("--json"));
-    if (!arguments.isEmpty())
-        co_return usageError(commandNamed(QStringLiteral("paths")),
-                             QStringLiteral("unexpected argument: ") + arguments.first());
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(jsonOption);
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("paths")), parser, arguments, {}))
+        co_return *stop;
+    const bool json = parser.isSet(jsonOption);
 
     HeadlessContext *context = co_await setupHeadless();
     const SettingsState &settings = context->settings().state();

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/preference_store.h"
 
@@ -61,6 +62,14 @@ QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const 
         co_return usageError(settingsUsage(), QStringLiteral("the path is empty"));
     }
     const QString path = QDir::cleanPath(QFileInfo(value).absoluteFilePath());
+    if (name == u"analysis-binary") {
+        const QFileInfo program(path);
+        if (!program.exists() || program.isDir()) {
+            err() << "qorvin: not a program file: " << path
+                  << (program.isDir() ? " (it is a folder)" : " (no such file)") << Qt::endl;
+            co_return kJobFailed;
+        }
+    }
 
     // The failure is only noted inside the handler: GCC 12 corrupts the coroutine frame when a
     // coroutine returns from within a catch block.
@@ -82,15 +91,46 @@ QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const 
     co_return kSuccess;
 }
 
+QCoro::Task<int> unsetSetting(SettingsCubit &settings, const QString &name) {
+    if (name != u"analysis-binary")
+        co_return usageError(settingsUsage(), QStringLiteral("only analysis-binary can be unset"));
+    QString failure;
+    try {
+        co_await settings.clearAnalysisBinaryPath();
+    } catch (const PreferenceStoreError &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        err() << failure << Qt::endl;
+        co_return kJobFailed;
+    }
+    co_return kSuccess;
+}
+
 } // namespace
 
 QCoro::Task<int> settingsCommand(QStringList arguments) {
-    const bool json = takeFlag(arguments, QStringLiteral("--json"));
-    if (!arguments.isEmpty() && arguments.first() != u"set")
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(jsonOption);
+    parser.addPositionalArgument(QStringLiteral("set"),
+                                 QStringLiteral("set SETTING VALUE changes a setting; unset "
+                                                "analysis-binary returns to the default tool."),
+                                 QStringLiteral("[set SETTING VALUE | unset SETTING]"));
+    if (const std::optional<int> stop =
+            parseCommandLine(settingsUsage(), parser, arguments, {0, 3}))
+        co_return *stop;
+    const bool json = parser.isSet(jsonOption);
+    arguments = parser.positionalArguments();
+    const bool set = !arguments.isEmpty() && arguments.first() == u"set";
+    const bool unset = !arguments.isEmpty() && arguments.first() == u"unset";
+    if (!arguments.isEmpty() && !set && !unset)
         co_return usageError(settingsUsage(),
                              QStringLiteral("unexpected argument: ") + arguments.first());
-    if (!arguments.isEmpty() && arguments.size() != 3)
+    if (set && arguments.size() != 3)
         co_return usageError(settingsUsage(), QStringLiteral("set takes a setting and a value"));
+    if (unset && arguments.size() != 2)
+        co_return usageError(settingsUsage(), QStringLiteral("unset takes a setting"));
 
     HeadlessContext *context = co_await setupHeadless();
     SettingsCubit &settings = context->settings();
@@ -98,6 +138,8 @@ QCoro::Task<int> settingsCommand(QStringList arguments) {
         printSettings(settings.state(), json);
         co_return kSuccess;
     }
+    if (unset)
+        co_return co_await unsetSetting(settings, arguments[1]);
     co_return co_await setSetting(settings, arguments[1], arguments[2]);
 }
 

@@ -1,4 +1,5 @@
 #include "components/app_scaffold.h"
+#include "components/navigation_button.h"
 #include "components/side_navigation.h"
 #include "components/snack_bar.h"
 #include "core/navigator_key.h"
@@ -161,7 +162,7 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
     auto *navigation = qobject_cast<SideNavigation *>(restarted->router().currentPage());
     ASSERT_TRUE(navigation);
     EXPECT_EQ(navigation->destination(0)->label(), QStringLiteral("Startseite"));
-    EXPECT_EQ(navigation->settingsButton()->text(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(navigation->settingsButton()->label(), QStringLiteral("Einstellungen"));
 }
 
 TEST_F(RootScreen, JobsReachTheMessengerThroughTheNavigatorKey) {

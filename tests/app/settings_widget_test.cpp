@@ -2,6 +2,9 @@
 #include "components/circular_progress_indicator.h"
 #include "components/elided_label.h"
 #include "core/preference_store.h"
+#include "core/wait_for_task.h"
+#include "l10n/app_locale.h"
+#include "l10n/s.h"
 #include "settings/settings_cubit.h"
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/document_pages.h"
@@ -12,9 +15,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +116,42 @@ TEST_F(AnalysisSettings, AChosenToolIsStoredAndShownInFull) {
     EXPECT_TRUE(widget->binaryPathLabel()->text().contains(QChar(0x2026)));
 }
 
+TEST_F(AnalysisSettings, TheFileChooserWritesSizesAndDatesInTheInterfaceLanguage) {
+    waitForTask(S::load(AppLocale::fromLanguageCode(QStringLiteral("de_CH"))));
+    QLocale::setDefault(QLocale(QStringLiteral("de_CH")));
+    const QString tool = dir.filePath(QStringLiteral("tools/analysis.bin"));
+    test::writeFile(tool, "#!/bin/sh\nexit 0\n");
+    QFileDialog *chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    chooser->setDirectory(QFileInfo(tool).absolutePath());
+    auto *view = chooser->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(view);
+    QAbstractItemModel *model = view->model();
+    QModelIndex row;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndex folder = view->rootIndex();
+            for (int i = 0; i < model->rowCount(folder); ++i) {
+                if (model->index(i, 0, folder).data().toString() == QStringLiteral("analysis.bin"))
+                    row = model->index(i, 0, folder);
+            }
+            return row.isValid();
+        },
+        5000));
+    EXPECT_EQ(row.siblingAtColumn(1).data().toString(), QStringLiteral("17 Bytes"));
+    EXPECT_EQ(row.siblingAtColumn(3).data().toString(),
+              QLocale(QStringLiteral("de_CH"))
+                  .toString(QFileInfo(tool).lastModified(), QLocale::ShortFormat));
+    // Wide enough that no column is cut.
+    for (int column = 1; column < 4; ++column)
+        EXPECT_GE(view->header()->sectionSize(column),
+                  static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column))
+            << column;
+    EXPECT_GT(chooser->width(), 626);
+    chooser->reject();
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(DocumentPages, PointAtTheSitesDocuments) {
     // Without a configuration the base address is empty; the paths stay fixed.
     EXPECT_TRUE(HelpPage().viewer()->url().toString().endsWith(QStringLiteral("/documentation")));
@@ -128,6 +174,8 @@ TEST(WebPageViewer, TheEngineLoadsOnFirstShowAndTheIndicatorStaysUntilThePageFin
     viewer.show();
     ASSERT_TRUE(viewer.webView());
     EXPECT_TRUE(WebPageViewer::engineLoaded());
+    // Screen readers see the document's content only with the engine's accessibility on.
+    EXPECT_EQ(qgetenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"), QByteArray("1"));
     EXPECT_TRUE(viewer.isLoading());
     EXPECT_TRUE(viewer.indicator()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.isLoading(); }, 20000));
@@ -137,6 +185,73 @@ TEST(WebPageViewer, TheEngineLoadsOnFirstShowAndTheIndicatorStaysUntilThePageFin
     viewer.webView()->setProperty("url",
                                   QUrl::fromLocalFile(site.filePath(QStringLiteral("next.html"))));
     QTest::qWait(200);
+    EXPECT_FALSE(viewer.indicator()->isVisible());
+}
+
+// A document site on 127.0.0.1: refusing connections until it is started on its port.
+class StandInSite : public QObject {
+public:
+    StandInSite() {
+        // A port that was free a moment ago and that nobody listens on now.
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port_ = probe.serverPort();
+    }
+
+    QUrl url(const QString &path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path));
+    }
+
+    bool start() {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                                  "<html><body><h1>Help</h1></body></html>");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        return server_.listen(QHostAddress::LocalHost, port_);
+    }
+
+private:
+    quint16 port_ = 0;
+    QTcpServer server_;
+};
+
+TEST(WebPageViewer, AnUnreachableSiteGivesOurMessageInTheInterfaceLanguageAndARetry) {
+    waitForTask(S::load(AppLocale::fromLanguageCode(QStringLiteral("de_CH"))));
+    StandInSite site;
+    WebPageViewer viewer(site.url(QStringLiteral("/documentation")));
+    viewer.resize(600, 400);
+    viewer.show();
+    ASSERT_TRUE(viewer.webView());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.hasFailed(); }, 20000));
+    // Give the engine the time to show its own error page, which must stay out of sight.
+    QTest::qWait(300);
+    EXPECT_TRUE(viewer.hasFailed());
+    EXPECT_FALSE(viewer.webView()->isVisible());
+    EXPECT_TRUE(viewer.failurePanel()->isVisible());
+    EXPECT_TRUE(viewer.failurePanel()
+                    ->findChild<QLabel *>(QStringLiteral("DocumentFailureMessage"))
+                    ->text()
+                    .startsWith(QStringLiteral("Das Dokument konnte nicht geladen werden.")));
+    EXPECT_EQ(viewer.retryButton()->text(), QStringLiteral("Erneut versuchen"));
+    // Nothing turns any more: the indicator is gone and its animation stopped.
+    EXPECT_FALSE(viewer.indicator()->isVisible());
+    auto *spin = viewer.indicator()->findChild<QVariantAnimation *>();
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->state(), QAbstractAnimation::Stopped);
+
+    // The site comes back; Retry loads the document.
+    ASSERT_TRUE(site.start());
+    QTest::mouseClick(viewer.retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.isLoading(); }, 20000));
+    EXPECT_FALSE(viewer.hasFailed());
+    EXPECT_FALSE(viewer.failurePanel()->isVisible());
+    EXPECT_TRUE(viewer.webView()->isVisible());
     EXPECT_FALSE(viewer.indicator()->isVisible());
 }
 

@@ -1,4 +1,5 @@
 // The qorvin command as scripts see it: real child processes in a home of their own.
+#include "jobs/util/marker_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -44,6 +45,14 @@ TEST_F(Cli, ExportsListsEveryMarkerCombination) {
                {QStringLiteral(".DS_Store"), QStringLiteral("notes.1")});
     makeExport(QStringLiteral("2024-01-10"), QStringLiteral("newer"), {QStringLiteral(".x.2")});
     makeDir(home.dataRoot() + QStringLiteral("/2023-01-01"));
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("interrupted"), {QStringLiteral(".1")});
+    // Running jobs hold their markers; "interrupted" has nobody holding its marker.
+    std::vector<MarkerLock> running;
+    for (const auto &[name, marker] :
+         {std::pair{"2024-01-02/extracting", ".1"}, std::pair{"2024-01-02/analysing", ".2"},
+          std::pair{"2024-01-10/newer", ".x.2"}})
+        running.push_back(MarkerLock::acquire(home.dataRoot() + u'/' + QString::fromUtf8(name),
+                                              QString::fromUtf8(marker), MarkerLock::Mode::shared));
 
     const CliResult text = runCli({QStringLiteral("exports")}, home);
     EXPECT_EQ(text.exitCode, 0) << text.stdErr.toStdString();
@@ -53,6 +62,9 @@ TEST_F(Cli, ExportsListsEveryMarkerCombination) {
                                           "2024-01-02\textracting\tprocessingLmrFile\n"
                                           "2024-01-02\tfailed\terror\tbad\\tthing\\nhappened\n"
                                           "2024-01-02\tfailed, no log\terror\n"
+                                          "2024-01-02\tinterrupted\terror\tInterrupted: the "
+                                          "application was closed while the recordings were "
+                                          "imported.\n"
                                           "2024-01-02\tnoise\tallDone\n"
                                           "2024-01-02\treport\tgeneratingReport\n"));
 
@@ -62,7 +74,7 @@ TEST_F(Cli, ExportsListsEveryMarkerCombination) {
     ASSERT_EQ(dates.size(), 2);
     EXPECT_EQ(dates[0][QStringLiteral("date")].toString(), QStringLiteral("2024-01-10"));
     const QJsonArray exports = dates[1][QStringLiteral("exports")].toArray();
-    ASSERT_EQ(exports.size(), 7);
+    ASSERT_EQ(exports.size(), 8);
     const QJsonObject failed = exports[3].toObject();
     EXPECT_EQ(failed[QStringLiteral("name")].toString(), QStringLiteral("failed"));
     EXPECT_EQ(failed[QStringLiteral("status")].toString(), QStringLiteral("error"));
@@ -126,8 +138,10 @@ TEST_F(Cli, SettingsAreChangedThroughTheStoreAndReadBack) {
         home);
     EXPECT_EQ(set.exitCode, 0);
     EXPECT_EQ(set.stdOut, QStringLiteral("Download location set to: ") + downloads + u'\n');
+    const QString tool = home.path() + QStringLiteral("/tool");
+    writeFile(tool, "#!/bin/sh\n");
     EXPECT_EQ(runCli({QStringLiteral("settings"), QStringLiteral("set"),
-                      QStringLiteral("analysis-binary"), QStringLiteral("/opt/tool")},
+                      QStringLiteral("analysis-binary"), tool},
                      home)
                   .exitCode,
               0);
@@ -136,7 +150,7 @@ TEST_F(Cli, SettingsAreChangedThroughTheStoreAndReadBack) {
     const QJsonObject state = QJsonDocument::fromJson(json.stdOut.toUtf8()).object();
     EXPECT_EQ(state[QStringLiteral("languageCode")].toString(), QStringLiteral("fr_CH"));
     EXPECT_EQ(state[QStringLiteral("downloadDirectoryPath")].toString(), downloads);
-    EXPECT_EQ(state[QStringLiteral("analysisBinaryPath")].toString(), QStringLiteral("/opt/tool"));
+    EXPECT_EQ(state[QStringLiteral("analysisBinaryPath")].toString(), tool);
     EXPECT_EQ(QSettings(home.settingsFile(), QSettings::IniFormat)
                   .value(QStringLiteral("selected_language_code"))
                   .toString(),

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qorvin {
 namespace {
 
@@ -36,10 +38,14 @@ TEST(HeaderCommand, RefusedHeadersExitOneWithAReason) {
     test::writeFile(wrongVersion, test::lmrFile({"LMR1", 4, 0, 0, 0}) + QByteArray(16, 0));
     const QString truncated = home.path() + "/short.lmr";
     test::writeFile(truncated, QByteArray(15, 0));
+    const QString farFuture = home.path() + "/far.lmr";
+    test::writeFile(farFuture,
+                    test::lmrFile({"LMR1", 3, std::numeric_limits<qint64>::max(), 0, 0}));
 
     const std::vector<std::pair<QString, QString>> cases{
         {wrongVersion, "Wrong File version"},
         {truncated, "ends inside the header"},
+        {farFuture, "start time (9223372036854775807 ms since 1970) is out of range"},
         {home.path() + "/absent.lmr", "absent.lmr"},
     };
     for (const auto &[path, reason] : cases) {

@@ -67,6 +67,33 @@ TEST(ProcessRunner, WorkingDirectoryAndLargeOutput) {
     EXPECT_EQ(result.stdErr.size(), 3000000);
 }
 
+TEST(ProcessRunner, KeepsTheHeadAndTailOfEndlessOutput) {
+    ProcessOptions options;
+    options.keptBytesPerEnd = 1000;
+    const ProcessResult result = waitForTask(runProcess(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("echo start; head -c 5000000 /dev/zero | tr '\\0' m; echo; echo end")},
+        options));
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_TRUE(result.stdOut.startsWith(QStringLiteral("start\nmmm")));
+    EXPECT_TRUE(result.stdOut.endsWith(QStringLiteral("mmm\nend\n")));
+    EXPECT_TRUE(result.stdOut.contains(QStringLiteral("[... 4998011 bytes of output cut ...]")))
+        << result.stdOut.mid(990, 60).toStdString();
+    EXPECT_LT(result.stdOut.size(), 2100);
+}
+
+TEST(ProcessRunner, TheChildLeadsAProcessGroupOfItsOwn) {
+    // Field 5 of /proc/PID/stat is the process group.
+    const ProcessResult result = waitForTask(
+        runProcess(QStringLiteral("sh"),
+                   {QStringLiteral("-c"), QStringLiteral("echo $$; cut -d' ' -f5 /proc/$$/stat")}));
+    ASSERT_TRUE(result.succeeded());
+    const QStringList lines = result.stdOut.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
 QCoro::Task<> touchLater(QString path) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(10));
     QStringList arguments{path};

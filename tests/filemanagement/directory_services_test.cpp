@@ -1,11 +1,15 @@
 #include "filemanagement/models/directory_services.h"
 
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/marker_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace qorvin {
 namespace {
@@ -43,17 +47,37 @@ TEST_F(StoreScan, StatusComesFromTheMarkerFiles) {
         QStringList files;
         ProcessingState state;
         std::optional<QString> errorLog;
+        // The job marker a running job holds locked.
+        QString heldMarker = {};
     };
+    const QString importInterrupted = QStringLiteral(
+        "Interrupted: the application was closed while the recordings were imported.");
+    const QString analysisInterrupted =
+        QStringLiteral("Interrupted: the application was closed while the analysis ran.");
     const std::vector<Case> cases{
         {QStringLiteral("none"), {QStringLiteral("a.lmr")}, ProcessingState::allDone, {}},
         {QStringLiteral("extracting"),
          {QStringLiteral(".1")},
          ProcessingState::processingLmrFile,
-         {}},
+         {},
+         QStringLiteral(".1")},
         {QStringLiteral("analysing"),
          {QStringLiteral(".2")},
          ProcessingState::processingAnalysis,
-         {}},
+         {},
+         QStringLiteral(".2")},
+        {QStringLiteral("import interrupted"),
+         {QStringLiteral(".1")},
+         ProcessingState::error,
+         importInterrupted},
+        {QStringLiteral("analysis interrupted"),
+         {QStringLiteral(".2")},
+         ProcessingState::error,
+         analysisInterrupted},
+        {QStringLiteral("interrupted after an earlier failure"),
+         {QStringLiteral(".4"), QStringLiteral("Error_log.txt"), QStringLiteral(".2")},
+         ProcessingState::error,
+         analysisInterrupted},
         {QStringLiteral("report"), {QStringLiteral(".3")}, ProcessingState::generatingReport, {}},
         {QStringLiteral("failed"),
          {QStringLiteral(".4"), QStringLiteral("Error_log.txt")},
@@ -71,10 +95,16 @@ TEST_F(StoreScan, StatusComesFromTheMarkerFiles) {
         {QStringLiteral("hidden name ending in .2"),
          {QStringLiteral(".x.2")},
          ProcessingState::processingAnalysis,
-         {}},
+         {},
+         QStringLiteral(".x.2")},
     };
-    for (const Case &c : cases)
-        makeExport(QStringLiteral("2024-01-02"), c.name, c.files, "boom\nsecond line");
+    std::vector<MarkerLock> running;
+    for (const Case &c : cases) {
+        const QString path =
+            makeExport(QStringLiteral("2024-01-02"), c.name, c.files, "boom\nsecond line");
+        if (!c.heldMarker.isEmpty())
+            running.push_back(MarkerLock::acquire(path, c.heldMarker, MarkerLock::Mode::shared));
+    }
     // A marker that is a directory is no marker.
     makeDir(exportPath(QStringLiteral("2024-01-02"), QStringLiteral("none")) +
             QStringLiteral("/.4"));
@@ -91,10 +121,31 @@ TEST_F(StoreScan, StatusComesFromTheMarkerFiles) {
     }
 }
 
+TEST_F(StoreScan, AnErrorLogThatIsNoRegularFileIsLeftOutWithoutBlocking) {
+    const QString fifo =
+        makeExport(QStringLiteral("2024-01-02"), QStringLiteral("fifo"), {QStringLiteral(".4")});
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(fifo + QStringLiteral("/Error_log.txt")).constData(), 0600), 0);
+    const QString folder =
+        makeExport(QStringLiteral("2024-01-02"), QStringLiteral("folder"), {QStringLiteral(".4")});
+    makeDir(folder + QStringLiteral("/Error_log.txt"));
+    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("fine"), {QStringLiteral("a.lmr")});
+
+    const auto &exports = scan().directories.at(QStringLiteral("2024-01-02"));
+    ASSERT_EQ(exports.size(), 3u);
+    for (const char *name : {"fifo", "folder"}) {
+        EXPECT_EQ(exports.at(QString::fromUtf8(name)).state, ProcessingState::error) << name;
+        EXPECT_EQ(exports.at(QString::fromUtf8(name)).errorLog, std::nullopt) << name;
+    }
+}
+
 TEST_F(StoreScan, AnErrorLogOnceReadStaysWhenAnotherMarkerIsPresent) {
-    makeExport(QStringLiteral("2024-01-02"), QStringLiteral("retrying"),
-               {QStringLiteral(".4"), QStringLiteral("Error_log.txt"), QStringLiteral(".2")},
-               "old failure");
+    const QString path =
+        makeExport(QStringLiteral("2024-01-02"), QStringLiteral("retrying"),
+                   {QStringLiteral(".4"), QStringLiteral("Error_log.txt"), QStringLiteral(".2")},
+                   "old failure");
+    const MarkerLock analysis =
+        MarkerLock::acquire(path, QStringLiteral(".2"), MarkerLock::Mode::shared);
     const DirectoryData data =
         scan().directories.at(QStringLiteral("2024-01-02")).at(QStringLiteral("retrying"));
     // Which marker is met last depends on the file system's listing order.
@@ -127,7 +178,9 @@ TEST_F(StoreScan, OrdersDatesNewestFirstAndExportsByCharacterCode) {
 
 TEST_F(StoreScan, NamesWithSpacesQuotesAndLineBreaksSurvive) {
     const QString odd = QStringLiteral("it's \"odd\"\nname");
-    makeExport(QStringLiteral("2024-01-02"), odd, {QStringLiteral(".2")});
+    const MarkerLock analysis =
+        MarkerLock::acquire(makeExport(QStringLiteral("2024-01-02"), odd, {QStringLiteral(".2")}),
+                            QStringLiteral(".2"), MarkerLock::Mode::shared);
     const DirectoryMap map = scan();
     const auto &exports = map.directories.at(QStringLiteral("2024-01-02"));
     ASSERT_TRUE(exports.contains(odd));

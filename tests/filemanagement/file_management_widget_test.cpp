@@ -17,6 +17,7 @@
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/util/marker_lock.h"
 #include "route_pages.h"
 #include "router.h"
 #include "settings/settings_cubit.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -216,11 +218,18 @@ TEST_F(FileManagement, EachStatusShowsItsControlsAndAlwaysRemove) {
         {"error with log", {".4"}, true, false, false, true, true},
         {"error without log", {".4"}, false, false, false, true, false},
     };
+    // Running jobs hold their markers; these stand in for them.
+    std::vector<MarkerLock> running;
     for (const StatusCase &c : cases) {
         const QString exportPath = exportDir("2024-03-05", c.what);
         makeDir(exportPath);
-        for (const QByteArray &marker : c.markers)
-            writeFile(exportPath + u'/' + QString::fromLatin1(marker));
+        for (const QByteArray &marker : c.markers) {
+            const QString name = QString::fromLatin1(marker);
+            if (name == ".1" || name == ".2")
+                running.push_back(MarkerLock::acquire(exportPath, name, MarkerLock::Mode::shared));
+            else
+                writeFile(exportPath + u'/' + name);
+        }
         if (c.hasLog)
             writeFile(exportPath + "/Error_log.txt", "rsync: write failed");
     }
@@ -318,6 +327,44 @@ TEST_F(FileManagement, RetryBringsAnExportInErrorToCompleted) {
         },
         10000));
     EXPECT_FALSE(QFile::exists(exportPath + "/Error_log.txt"));
+}
+
+// A job killed with its process leaves a marker nobody holds: the history shows the export
+// interrupted, with its reason, and Retry brings it to completed.
+TEST_F(FileManagement, AKilledJobsExportShowsInterruptedAndRetryCompletesIt) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    const QString qorvin = QStringLiteral(QORVIN_BIN_DIR "/qorvin");
+    const QString slow = test::writeScript(tools, "slow", "sleep 30\n");
+    QProcess setting;
+    setting.start(qorvin, {"settings", "set", "analysis-binary", slow});
+    ASSERT_TRUE(setting.waitForFinished(20000));
+    writeFile(dir.path() + "/in/a.lmr", "rec");
+
+    QProcess import;
+    import.start(qorvin, {"import", "P01", dir.path() + "/in/a.lmr"});
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString exportPath = exportDir(today, "P01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(exportPath + "/.2"); }, 20000));
+    import.kill();
+    ASSERT_TRUE(import.waitForFinished(10000));
+
+    history()->setExpanded(today, true);
+    reload();
+    FileStatusWidget *status = history()->statusOf(today, "P01");
+    ASSERT_TRUE(status && status->retryButton() && status->viewLogsButton());
+    EXPECT_TRUE(status->data().errorLog.value_or(QString()).startsWith("Interrupted"));
+
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    QTest::mouseClick(status->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            FileStatusWidget *now = history()->statusOf(today, "P01");
+            return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
+        },
+        20000));
 }
 
 TEST_F(FileManagement, TheFirstLoadCreatesTheDataRootAndDatesComeNewestFirstCollapsed) {

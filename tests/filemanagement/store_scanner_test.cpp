@@ -1,6 +1,7 @@
 #include "filemanagement/models/directory_services.h"
 #include "filemanagement/models/staging_directories.h"
 #include "filemanagement/models/store_scanner.h"
+#include "jobs/util/marker_lock.h"
 
 #include "support/test_support.h"
 
@@ -116,7 +117,9 @@ TEST_F(StoreScannerTest, AnUnchangedStoreIsNotListedAgain) {
 // A running job's marker can lose its meaning without the directory changing (the job's
 // process dies), so such exports are always read again.
 TEST_F(StoreScannerTest, ExportsBeingProcessedAreReadEveryTime) {
-    writeFile(root + "/2024-03-06/Q/.1");
+    // Held, as by a running extraction.
+    const MarkerLock running =
+        MarkerLock::acquire(root + "/2024-03-06/Q", ".1", MarkerLock::Mode::exclusive);
     ageDirectories(root);
     StoreScanner scanner(root);
     scanner.rescan();

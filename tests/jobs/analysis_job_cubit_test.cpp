@@ -70,29 +70,53 @@ TEST_F(AnalysisTest, NonZeroExitFailsWithItsStandardError) {
     EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt"}));
 }
 
-TEST_F(AnalysisTest, MegabytesOnStandardErrorAreKeptWhole) {
+TEST_F(AnalysisTest, StandardErrorIsKeptWholeUpToABoundThenHeadAndTail) {
     // The job logs the whole stream; keep it out of the test output.
     QLoggingCategory::setFilterRules(QStringLiteral("qorvin.app.debug=false"));
-    useProgram(test::writeScript(tools, "analyse",
-                                 "head -c 3000000 /dev/zero | tr '\\0' e >&2\nexit 1\n"));
-    const JobState end = analyze();
-    ASSERT_TRUE(end.isFailed());
-    EXPECT_EQ(errorLog().size(), QString("Analysis failed\n").size() + 3000000);
-    EXPECT_FALSE(QFile::exists(exportDir + "/.2"));
+    struct Case {
+        int megabytes;
+        bool cut;
+    };
+    for (const Case &c : {Case{3, false}, Case{40, true}}) {
+        SCOPED_TRACE(c.megabytes);
+        useProgram(test::writeScript(tools, "analyse",
+                                     QByteArray("echo first >&2; head -c ") +
+                                         QByteArray::number(c.megabytes * 1000000) +
+                                         " /dev/zero | tr '\\0' e >&2\necho last >&2\nexit 1\n"));
+        const JobState end = analyze();
+        ASSERT_TRUE(end.isFailed());
+        const QString log = errorLog();
+        EXPECT_TRUE(log.startsWith("Analysis failed\nfirst\n"));
+        EXPECT_TRUE(log.endsWith("last\n"));
+        EXPECT_EQ(log.contains("bytes of output cut"), c.cut);
+        if (c.cut) {
+            EXPECT_LT(log.size(), 9 << 20);
+        } else {
+            EXPECT_EQ(log.size(), QString("Analysis failed\nfirst\nlast\n").size() + 3000000);
+        }
+        EXPECT_FALSE(QFile::exists(exportDir + "/.2"));
+    }
     QLoggingCategory::setFilterRules(QString());
 }
 
-TEST_F(AnalysisTest, ProgramsThatCannotStartFail) {
+TEST_F(AnalysisTest, ProgramsThatCannotStartFailNamingThePathAndWhy) {
     test::makeDir(tools + "/a directory");
     writeFile(tools + "/garbage", QByteArray(64, '\x7f'));
-    for (const QString &program :
-         {tools + "/missing", tools + "/a directory", tools + "/garbage"}) {
-        SCOPED_TRACE(program.toStdString());
+    struct Case {
+        QString program;
+        QString reason;
+    };
+    for (const Case &c :
+         {Case{tools + "/missing", "no such file"}, Case{tools + "/a directory", "it is a folder"},
+          Case{tools + "/garbage", ""}}) {
+        SCOPED_TRACE(c.program.toStdString());
         QFile::remove(exportDir + "/.4");
-        useProgram(program);
+        useProgram(c.program);
         const JobState end = analyze();
         ASSERT_TRUE(end.isFailed());
-        EXPECT_TRUE(errorLog().startsWith("Analysis failed: ")) << errorLog().toStdString();
+        EXPECT_TRUE(
+            errorLog().startsWith("Analysis failed: cannot start " + c.program + ": " + c.reason))
+            << errorLog().toStdString();
         EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt"}));
     }
 }

@@ -2,15 +2,19 @@
 
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/util/marker_lock.h"
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace qorvin {
 namespace {
@@ -214,8 +218,10 @@ TEST_F(ExtractorTest, StagingDirectoryIsMovedIn) {
 TEST_F(ExtractorTest, StagingDirectoryThatCannotBeMovedFails) {
     ExtractorCubit *job = jobs.createExtractionJob();
     job->setSourceDirectory(dir.path() + "/qorvinFiles/gone");
-    EXPECT_EQ(runJob(job), JobState::failed(QStringLiteral("Exception: Directory rename failed")));
-    EXPECT_EQ(error(), "Exception: Directory rename failed");
+    EXPECT_TRUE(runJob(job).isFailed());
+    EXPECT_TRUE(error().startsWith("Exception: Directory rename failed: "))
+        << error().toStdString();
+    EXPECT_TRUE(error().contains(dir.path() + "/qorvinFiles/gone")) << error().toStdString();
     EXPECT_FALSE(QFile::exists(exportDir + "/.1"));
 }
 
@@ -280,6 +286,157 @@ TEST_F(ExtractorTest, JobListGrowsOnlyWhenAJobRuns) {
     runJob(job);
     EXPECT_EQ(publications, 2);
     EXPECT_EQ(jobs.state(), (JobList{job, job}));
+}
+
+TEST_F(ExtractorTest, ArchiveNamesWithoutTheUtf8FlagAreReadAsCp437) {
+    // Made on Windows: 0xFF and 0xFE are two different CP437 characters, not invalid UTF-8.
+    const JobState end = extractArchive({{"\xff"
+                                          "A.lmr",
+                                          "first"},
+                                         {"\xfe"
+                                          "A.lmr",
+                                          "second"},
+                                         {"caf\xc3\xa9.lmr", kRecording}});
+    EXPECT_EQ(end, JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{QString::fromUtf8("caf\xc3\xa9.lmr"),
+                                                 QString::fromUtf8("\xc2\xa0"
+                                                                   "A.lmr"),
+                                                 QString::fromUtf8("\xe2\x96\xa0"
+                                                                   "A.lmr")}));
+    EXPECT_EQ(readFile(exportDir + QString::fromUtf8("/\xc2\xa0"
+                                                     "A.lmr")),
+              "first");
+    EXPECT_EQ(readFile(exportDir + QString::fromUtf8("/\xe2\x96\xa0"
+                                                     "A.lmr")),
+              "second");
+}
+
+TEST_F(ExtractorTest, ArchiveEntriesLandingOnOneNameFailNamingBoth) {
+    // "é" in UTF-8 and in CP437 (0x82) decode to the same name. libzip will not write both, so
+    // the second name is patched into the written archive.
+    const QString archive = dir.path() + "/drop.zip";
+    test::writeZip(archive, {{"\xc3\xa9.lmr", "utf-8"}, {"a.lmr", kRecording}, {"X.lmr", "cp437"}});
+    QByteArray bytes = readFile(archive);
+    bytes.replace("X.lmr", "\x82.lmr");
+    writeFile(archive, bytes);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setArchivePath(archive);
+    ASSERT_TRUE(runJob(job).isFailed());
+    EXPECT_TRUE(error().contains("\\xc3\\xa9.lmr") && error().contains("\\x82.lmr"))
+        << error().toStdString();
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt"}));
+}
+
+TEST_F(ExtractorTest, HiddenTopLevelEntriesAreNotUnpacked) {
+    // Look-alikes of the export's own markers would pin its status.
+    const JobState end = extractArchive({{"._scan.4", "x"},
+                                         {".2", ""},
+                                         {"._notes.3", "x"},
+                                         {".1", ""},
+                                         {".hidden.lmr", "x"},
+                                         {"a.lmr", kRecording}});
+    EXPECT_EQ(end, JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"a.lmr"});
+}
+
+TEST_F(ExtractorTest, ARecordingInTheExportIsNeverReplacedByADifferentOne) {
+    const QString staging = dir.path() + "/staging";
+    const QString zip = dir.path() + "/drop.zip";
+    struct Case {
+        const char *label;
+        std::function<void(ExtractorCubit *, const QByteArray &)> prepare;
+        // Where the incoming recording must still be after a refusal.
+        QString keptAt;
+    };
+    const std::vector<Case> cases{
+        {"staging folder",
+         [&](ExtractorCubit *job, const QByteArray &content) {
+             writeFile(staging + "/REC0001.lmr", content);
+             job->setSourceDirectory(staging);
+         },
+         staging + "/REC0001.lmr"},
+        {"dropped file",
+         [&](ExtractorCubit *job, const QByteArray &content) {
+             writeFile(dir.path() + "/in/REC0001.lmr", content);
+             job->setFilePaths(QStringList{dir.path() + "/in/REC0001.lmr"});
+         },
+         dir.path() + "/in/REC0001.lmr"},
+        {"archive",
+         [&](ExtractorCubit *job, const QByteArray &content) {
+             test::writeZip(zip, {{"REC0001.lmr", content, true}});
+             job->setArchivePath(zip);
+         },
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(exportDir).removeRecursively();
+        QDir(staging).removeRecursively();
+        writeFile(exportDir + "/REC0001.lmr", kRecording);
+
+        ExtractorCubit *clash = jobs.createExtractionJob();
+        c.prepare(clash, kRecording + "other card");
+        ASSERT_TRUE(runJob(clash).isFailed());
+        EXPECT_TRUE(error().contains("REC0001.lmr")) << error().toStdString();
+        EXPECT_EQ(readFile(exportDir + "/REC0001.lmr"), kRecording);
+        if (!c.keptAt.isEmpty()) {
+            EXPECT_EQ(readFile(c.keptAt), kRecording + "other card");
+        }
+
+        // The same recording again (a retry) is fine.
+        ExtractorCubit *same = jobs.createExtractionJob();
+        c.prepare(same, kRecording);
+        EXPECT_EQ(runJob(same), JobState::completed());
+        EXPECT_EQ(readFile(exportDir + "/REC0001.lmr"), kRecording);
+    }
+}
+
+TEST_F(ExtractorTest, ASecondImportIntoARunningExportIsRefusedAndTouchesNothing) {
+    const MarkerLock running = MarkerLock::acquire(exportDir, ".1", MarkerLock::Mode::exclusive);
+    ASSERT_TRUE(running.isHeld());
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    const JobState end = runJob(job);
+    ASSERT_TRUE(end.isFailed());
+    EXPECT_TRUE(end.toString().contains("is running")) << end.toString().toStdString();
+    EXPECT_EQ(entriesOf(exportDir), QStringList{".1"});
+}
+
+TEST_F(ExtractorTest, ARerunRemovesWhatAnInterruptedRunLeft) {
+    writeFile(exportDir + "/.2");
+    writeFile(exportDir + "/.x.lmr.part-4194999-3", QByteArray(1000, 'p'));
+    writeFile(exportDir + "/.y.lmr.part-" + QString::number(QCoreApplication::applicationPid()) +
+                  "-9",
+              "p");
+    writeFile(dir.path() + "/in/x.lmr", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
+    EXPECT_EQ(runJob(job), JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"x.lmr"});
+}
+
+TEST_F(ExtractorTest, NoRecordingsSaysWhenOnlyTheCaseOfTheExtensionDiffers) {
+    writeFile(dir.path() + "/in/REC0001.LMR", kRecording);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setFilePaths(QStringList{dir.path() + "/in/REC0001.LMR"});
+    ASSERT_TRUE(runJob(job).isFailed());
+    EXPECT_TRUE(error().startsWith("Exception: No .lmr files found")) << error().toStdString();
+    EXPECT_TRUE(error().contains("REC0001.LMR")) << error().toStdString();
+}
+
+TEST_F(ExtractorTest, DamagedEntriesAreNamed) {
+    test::writeZip(dir.path() + "/bad.zip",
+                   {{"good.lmr", kRecording}, {"b.lmr", QByteArray(4096, 'b'), true}});
+    QByteArray corrupt = readFile(dir.path() + "/bad.zip");
+    const qsizetype at = corrupt.indexOf("b.lmr") + 5 + 8;
+    for (qsizetype i = at; i < at + 8; ++i)
+        corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
+    writeFile(dir.path() + "/bad.zip", corrupt);
+    ExtractorCubit *job = jobs.createExtractionJob();
+    job->setArchivePath(dir.path() + "/bad.zip");
+    ASSERT_TRUE(runJob(job).isFailed());
+    EXPECT_TRUE(error().contains("entry b.lmr")) << error().toStdString();
 }
 
 TEST(ExtractorFiles, NoInputListsNothing) {

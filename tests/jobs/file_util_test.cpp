@@ -5,9 +5,13 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace qorvin {
 namespace {
@@ -44,25 +48,104 @@ protected:
     QString destination;
 };
 
-TEST_F(Move, MovesVisibleEntriesAndDiscardsHiddenOnes) {
+TEST_F(Move, MovesVisibleEntriesAndLeavesHiddenOnesWithTheSource) {
     writeFile(source + QStringLiteral("/x.lmr"), "recording");
     writeFile(source + QStringLiteral("/line\nbreak.lmr"), "second");
-    writeFile(source + QStringLiteral("/.hidden"), "junk");
+    writeFile(source + QStringLiteral("/.b.lmr"), "hidden recording");
+    writeFile(source + QStringLiteral("/.git/HEAD"), "ref");
     writeFile(source + QStringLiteral("/sub/deep.lmr"), "deep");
-    writeFile(destination + QStringLiteral("/x.lmr"), "older copy");
 
-    EXPECT_TRUE(move(source, destination));
-    EXPECT_FALSE(QFileInfo::exists(source));
+    const MoveOutcome outcome = moveEntries(source, destination);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.leftInSource.isEmpty());
     EXPECT_EQ(entriesOf(destination),
               (QStringList{QStringLiteral("line\nbreak.lmr"), QStringLiteral("sub"),
                            QStringLiteral("x.lmr")}));
     EXPECT_EQ(readFile(destination + QStringLiteral("/x.lmr")), "recording");
     EXPECT_EQ(readFile(destination + QStringLiteral("/sub/deep.lmr")), "deep");
+    // Hidden entries were not moved, so they are not deleted either.
+    EXPECT_EQ(entriesOf(source), (QStringList{QStringLiteral(".b.lmr"), QStringLiteral(".git")}));
+    EXPECT_EQ(readFile(source + QStringLiteral("/.git/HEAD")), "ref");
 }
 
-TEST_F(Move, AnEmptySourceCountsAsMoved) {
-    writeFile(source + QStringLiteral("/.only-hidden"));
+TEST_F(Move, AnEmptySourceCountsAsMovedAndGoes) {
     EXPECT_TRUE(move(source, destination));
+    EXPECT_FALSE(QFileInfo::exists(source));
+}
+
+TEST_F(Move, RefusesBeforeMovingAnythingWhenTheDestinationHoldsADifferentFile) {
+    struct Case {
+        const char *label;
+        QByteArray inDestination;
+        bool refused;
+    };
+    for (const Case &c : {Case{"different content", "older recording", true},
+                          Case{"same size, other bytes", "recordinG", true},
+                          Case{"same content", "recording", false}}) {
+        SCOPED_TRACE(c.label);
+        QDir(source).removeRecursively();
+        QDir(destination).removeRecursively();
+        writeFile(source + QStringLiteral("/a.lmr"), "first");
+        writeFile(source + QStringLiteral("/x.lmr"), "recording");
+        writeFile(destination + QStringLiteral("/x.lmr"), c.inDestination);
+
+        const MoveOutcome outcome = moveEntries(source, destination);
+        EXPECT_EQ(outcome.succeeded(), !c.refused);
+        EXPECT_EQ(readFile(destination + QStringLiteral("/x.lmr")), c.inDestination);
+        if (c.refused) {
+            EXPECT_TRUE(outcome.failure.contains(QStringLiteral("x.lmr")))
+                << outcome.failure.toStdString();
+            EXPECT_EQ(entriesOf(source), (QStringList{"a.lmr", "x.lmr"}));
+            EXPECT_FALSE(QFileInfo::exists(destination + QStringLiteral("/a.lmr")));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(source));
+            EXPECT_EQ(readFile(destination + QStringLiteral("/a.lmr")), "first");
+        }
+    }
+}
+
+TEST_F(Move, RecordingsWrittenWhileTheMoveRunsStayInTheSource) {
+    for (int i = 0; i < 2000; ++i)
+        writeFile(source + QStringLiteral("/old-%1.lmr").arg(i), QByteArray::number(i));
+    std::atomic<bool> moving{true};
+    QStringList written;
+    std::thread writer([&] {
+        for (int i = 0; moving || i < 5; ++i) {
+            const QString name = QStringLiteral("new-%1.lmr").arg(i);
+            QFile file(source + u'/' + name);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write("n") == 1 &&
+                file.flush())
+                written.append(name);
+        }
+    });
+    const MoveOutcome outcome = moveEntries(source, destination);
+    moving = false;
+    writer.join();
+
+    ASSERT_TRUE(outcome.succeeded()) << outcome.failure.toStdString();
+    ASSERT_FALSE(written.isEmpty());
+    for (const QString &name : written)
+        EXPECT_TRUE(QFileInfo::exists(source + u'/' + name) ||
+                    QFileInfo::exists(destination + u'/' + name))
+            << name.toStdString() << " was lost";
+    for (const QString &name : outcome.leftInSource)
+        EXPECT_TRUE(QFileInfo::exists(source + u'/' + name)) << name.toStdString();
+}
+
+TEST(MoveAcrossFileSystems, CopiesVerifiesAndDeletesEachFile) {
+    // /dev/shm is a tmpfs of its own: a rename from there fails with EXDEV.
+    QTemporaryDir other(QStringLiteral("/dev/shm/qorvin-move-XXXXXX"));
+    QTemporaryDir here;
+    if (!other.isValid())
+        GTEST_SKIP() << "no second file system";
+    const QString source = other.filePath(QStringLiteral("card copy"));
+    writeFile(source + QStringLiteral("/1.lmr"), QByteArray(300000, 'r'));
+    writeFile(source + QStringLiteral("/2.lmr"), "two");
+
+    const MoveOutcome outcome = moveEntries(source, here.path());
+    ASSERT_TRUE(outcome.succeeded()) << outcome.failure.toStdString();
+    EXPECT_EQ(entriesOf(here.path()), (QStringList{"1.lmr", "2.lmr"}));
+    EXPECT_EQ(readFile(here.filePath(QStringLiteral("1.lmr"))), QByteArray(300000, 'r'));
     EXPECT_FALSE(QFileInfo::exists(source));
 }
 
@@ -81,18 +164,18 @@ TEST_F(Move, NeverDeletesASourceWhoseEntriesDidNotArrive) {
     }
 }
 
-TEST_F(Move, StopsAtAnEntryThatCannotBeMovedAndKeepsTheRest) {
+TEST_F(Move, AFailureSaysWhatFailedAndKeepsTheSource) {
     writeFile(source + QStringLiteral("/a.lmr"), "a");
     writeFile(source + QStringLiteral("/b/keep.lmr"), "b");
-    // A non-empty directory of the same name in the destination cannot be replaced by rename.
+    // A folder of the same name in the destination is never replaced.
     writeFile(destination + QStringLiteral("/b/other"), "other");
 
-    EXPECT_FALSE(move(source, destination));
-    EXPECT_TRUE(QFileInfo::exists(source));
+    const MoveOutcome outcome = moveEntries(source, destination);
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_TRUE(outcome.failure.contains(destination)) << outcome.failure.toStdString();
+    EXPECT_TRUE(outcome.failure.contains(QStringLiteral(": b"))) << outcome.failure.toStdString();
     EXPECT_EQ(readFile(source + QStringLiteral("/b/keep.lmr")), "b");
-    // Whatever moved before the failure is in the destination, nothing is lost.
-    EXPECT_TRUE(QFileInfo::exists(source + QStringLiteral("/a.lmr")) ||
-                QFileInfo::exists(destination + QStringLiteral("/a.lmr")));
+    EXPECT_EQ(readFile(source + QStringLiteral("/a.lmr")), "a");
 }
 
 TEST(DeleteDirectory, DeletesEverythingAndFailsOnAMissingPath) {

@@ -179,12 +179,17 @@ TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     for (const QString &code : {QStringLiteral("de_CH"), QStringLiteral("fr_CH")}) {
         const auto table = catalogue(code);
         EXPECT_EQ(table.size(), english.size()) << code.toStdString();
-        for (const QString &key : keys) {
+        for (const QString &key : keys)
             ASSERT_TRUE(english.contains(key)) << key.toStdString();
+        // The keys every screen relies on, and those the frame added since.
+        for (const auto &[key, source] : english) {
             ASSERT_TRUE(table.contains(key)) << code.toStdString() << " " << key.toStdString();
             const QString &text = table.at(key);
-            const QString &source = english.at(key);
             EXPECT_FALSE(text.trimmed().isEmpty()) << key.toStdString();
+            // Swiss German writes "ss".
+            if (code == QStringLiteral("de_CH")) {
+                EXPECT_FALSE(text.contains(QChar(0x00DF))) << key.toStdString();
+            }
             if (!sameAsEnglish.at(code).contains(key)) {
                 EXPECT_NE(text, source) << code.toStdString() << " " << key.toStdString();
             }

@@ -1,6 +1,7 @@
 #include "filemanagement/models/directory_listing.h"
 
 #include "filemanagement/models/directory_services.h"
+#include "jobs/util/marker_lock.h"
 
 #include <QFile>
 
@@ -67,9 +68,18 @@ DirectoryData readExportDirectory(const DirectoryListing &date, const QByteArray
     const DirectoryListing exportListing(date.fd(), name.constData());
     if (!exportListing.isOpen())
         return data;
+    std::optional<QString> interrupted;
     for (const DirectoryEntry &file : exportListing.entries()) {
         if (file.kind != EntryKind::regularFile || !file.name.startsWith('.'))
             continue;
+        const bool jobMarker = file.name.endsWith(".1") || file.name.endsWith(".2");
+        MarkerHolding holding = MarkerHolding::held;
+        if (jobMarker)
+            holding = markerHolding(data.path + u'/' + QFile::decodeName(file.name));
+        if (holding == MarkerHolding::gone)
+            continue;
+        if (holding == MarkerHolding::abandoned)
+            interrupted = interruptedText(QFile::decodeName(file.name));
         // The marker met last decides the status; a log once read stays.
         if (file.name.endsWith(".1")) {
             data.state = ProcessingState::processingLmrFile;
@@ -81,6 +91,11 @@ DirectoryData readExportDirectory(const DirectoryListing &date, const QByteArray
             data.errorLog = DirectoryService(data.path).readDirectoryErrorLog(data.path);
             data.state = ProcessingState::error;
         }
+    }
+    // A marker no running job holds: its job was interrupted, which Retry mends.
+    if (interrupted) {
+        data.state = ProcessingState::error;
+        data.errorLog = interrupted;
     }
     return data;
 }

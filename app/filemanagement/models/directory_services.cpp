@@ -64,10 +64,18 @@ std::optional<QString> DirectoryService::readDirectoryErrorLog(const QString &pa
     const QByteArray logPath = exportPath + '/' + kErrorLogFileName;
     if (!fileExists(exportPath + "/.4") || !fileExists(logPath))
         return std::nullopt;
-    QFile log(QFile::decodeName(logPath));
-    if (!log.open(QIODevice::ReadOnly))
-        throw FileSystemError("Cannot read " + logPath.toStdString() + ": " +
-                              log.errorString().toStdString());
+    // Opened without blocking and read only when it is a regular file: a FIFO or a folder in
+    // its place must not hang or fail the whole listing.
+    const int fd = ::open(logPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileSystemError("Cannot read " + describe(logPath, errno));
+    QFile log;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !log.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     return QString::fromUtf8(log.readAll());
 }
 

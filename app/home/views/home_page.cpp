@@ -1,5 +1,6 @@
 #include "home/views/home_page.h"
 
+#include "components/accessibility.h"
 #include "components/app_scaffold.h"
 #include "components/language_change.h"
 #include "l10n/s.h"
@@ -29,6 +30,8 @@ HomePage::HomePage(QWidget *parent)
     picture.setDevicePixelRatio(ratio);
     logo->setPixmap(picture);
     logo->setAlignment(Qt::AlignCenter);
+    // The product's name, which no language translates.
+    accessibility::nameIcon(logo, QStringLiteral("Qorvin"));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(20);
     tagline_->setObjectName(QStringLiteral("Tagline"));

@@ -4,15 +4,20 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qorvin {
 
@@ -131,6 +136,48 @@ void ReplacingFileWriter::commit() {
     if (::rename(tempPath_.constData(), QFile::encodeName(destination_).constData()) != 0)
         fail(QStringLiteral("Cannot replace"), errno);
     tempPath_.clear();
+}
+
+void ReplacingFileWriter::commitWithoutReplacing() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(QStringLiteral("Cannot write"), errno);
+    if (::renameat2(AT_FDCWD, tempPath_.constData(), AT_FDCWD,
+                    QFile::encodeName(destination_).constData(), RENAME_NOREPLACE) != 0)
+        fail(QStringLiteral("Cannot create"), errno);
+    tempPath_.clear();
+}
+
+bool isPartialFileName(const QString &name, qint64 *pid) {
+    static const QRegularExpression shape(QStringLiteral("^\\..+\\.part-(\\d+)-\\d+$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = shape.match(name);
+    if (!match.hasMatch())
+        return false;
+    if (pid)
+        *pid = match.captured(1).toLongLong();
+    return true;
+}
+
+void removePartialFiles(const QString &dir, bool evenOfRunningWriters) {
+    const QByteArray encodedDir = QFile::encodeName(dir);
+    DIR *listing = ::opendir(encodedDir.constData());
+    if (!listing)
+        return;
+    std::vector<QByteArray> stale;
+    while (const dirent *entry = ::readdir(listing)) {
+        qint64 pid = 0;
+        if (entry->d_type != DT_REG || !isPartialFileName(QFile::decodeName(entry->d_name), &pid))
+            continue;
+        const bool writerGone =
+            pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (evenOfRunningWriters || writerGone)
+            stale.push_back(encodedDir + '/' + entry->d_name);
+    }
+    ::closedir(listing);
+    for (const QByteArray &path : stale)
+        ::unlink(path.constData());
 }
 
 void copyFileReplacing(const QString &source, const QString &destination) {

@@ -21,6 +21,8 @@ public:
     // file, in the kernel where the file system allows it.
     void copyFrom(int sourceFd, const QString &sourcePath);
     void commit();
+    // Like commit(), but fails (leaving the destination as it is) when it already exists.
+    void commitWithoutReplacing();
 
 private:
     [[noreturn]] void fail(const QString &action, int error) const;
@@ -33,5 +35,13 @@ private:
 // Streams the regular file `source` into `destination`, replacing a file of that name.
 // Refuses directories and other non-regular files. Fails with FileSystemError.
 void copyFileReplacing(const QString &source, const QString &destination);
+
+// Whether `name` is the hidden temporary file of an unfinished write, ".NAME.part-PID-N"; its
+// writer's process id goes to `pid` when given.
+bool isPartialFileName(const QString &name, qint64 *pid = nullptr);
+
+// Removes the temporary files that interrupted writes left directly in `dir`: those whose
+// writer has ended, or all of them when the caller knows no write into `dir` is running.
+void removePartialFiles(const QString &dir, bool evenOfRunningWriters);
 
 } // namespace qorvin

@@ -4,6 +4,12 @@
 
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(lcLmrHeader, "qorvin.lmr")
 
 namespace qorvin {
@@ -34,8 +40,22 @@ void FileFormat::checkMagicNumber(const QByteArray &magic) {
 
 FileFormat::FileFormat(const QString &path)
     : _file(std::make_unique<QFile>(path)) {
-    if (!_file->open(QIODevice::ReadOnly))
+    // Opened without blocking and read only when it is a regular file: a FIFO or a device
+    // would otherwise hang the reader.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw FileSystemError(
+            ("Cannot open " + path + ": " + QString::fromLocal8Bit(std::strerror(errno)))
+                .toStdString());
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FileSystemError(("Cannot open " + path + ": not a regular file").toStdString());
+    }
+    if (!_file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw FileSystemError(("Cannot open " + path + ": " + _file->errorString()).toStdString());
+    }
 
     // Read into locals first so a failed read leaves nothing set.
     const QByteArray magic = read(*_file, 4);

@@ -1,6 +1,8 @@
 #include "jobs/util/file_util.h"
 
+#include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/same_content.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -8,10 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qorvin {
 
@@ -41,6 +47,63 @@ bool isSameOrInside(const fs::path &inner, const fs::path &outer) {
     return mismatch == b.end();
 }
 
+QString fromPath(const fs::path &path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+QString describeMoveFailure(const fs::path &from, const fs::path &to, int error) {
+    const QString reason = error == ENAMETOOLONG
+                               ? QStringLiteral("the name is too long for the file system")
+                               : QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("Cannot move ") + fromPath(from) + QStringLiteral(" to ") + fromPath(to) +
+           QStringLiteral(": ") + reason;
+}
+
+// A file on another file system: copied beside its target, checked byte for byte, then put in
+// place and only then deleted at the source.
+std::optional<QString> copyAcrossFileSystems(const fs::path &from, const fs::path &to) {
+    try {
+        const int fd = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return describeMoveFailure(from, to, errno);
+        ReplacingFileWriter writer(fromPath(to));
+        writer.copyFrom(fd, fromPath(from));
+        ::close(fd);
+        writer.commitWithoutReplacing();
+    } catch (const std::exception &failure) {
+        return QString::fromUtf8(failure.what());
+    }
+    if (!haveSameContent(fromPath(from), fromPath(to))) {
+        ::unlink(to.c_str());
+        return QStringLiteral("Cannot move ") + fromPath(from) + QStringLiteral(" to ") +
+               fromPath(to) + QStringLiteral(": the copy differs from the original");
+    }
+    if (::unlink(from.c_str()) != 0)
+        return describeMoveFailure(from, to, errno);
+    return std::nullopt;
+}
+
+// Moves one entry without ever replacing what is at `to`; nothing when it arrived.
+std::optional<QString> moveOneEntry(const fs::path &from, const fs::path &to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return std::nullopt;
+    const int failure = errno;
+    if (failure == EEXIST) {
+        // Checked before the move began; an identical copy there means this one is not needed.
+        if (haveSameContent(fromPath(from), fromPath(to)) && ::unlink(from.c_str()) == 0)
+            return std::nullopt;
+        return QStringLiteral("Refused: ") + fromPath(to) +
+               QStringLiteral(" appeared with different content during the move");
+    }
+    struct stat info {};
+    if (failure == EXDEV && ::lstat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        return copyAcrossFileSystems(from, to);
+    if (failure == EXDEV)
+        return QStringLiteral("Cannot move ") + fromPath(from) +
+               QStringLiteral(" to another file system: only files are copied across");
+    return describeMoveFailure(from, to, failure);
+}
+
 } // namespace
 
 QList<FileReference> getFilesInDirectory(const QString &path) {
@@ -66,40 +129,69 @@ QList<FileReference> getFilesInDirectory(const QString &path) {
     return files;
 }
 
-bool move(const QString &source, const QString &destination) {
+MoveOutcome moveEntries(const QString &source, const QString &destination) {
     const fs::path from = toPath(source);
     const fs::path to = toPath(destination);
     std::error_code error;
-    if (!fs::is_directory(from, error) || !fs::is_directory(to, error))
-        return false;
-    // Moving into the source itself would delete what was just moved.
+    if (!fs::is_directory(from, error))
+        return {QStringLiteral("Cannot move from ") + source + QStringLiteral(": not a folder"),
+                {}};
+    if (!fs::is_directory(to, error))
+        return {QStringLiteral("Cannot move into ") + destination +
+                    QStringLiteral(": not a folder"),
+                {}};
+    // Moving into the source itself would lose track of what was moved.
     if (isSameOrInside(to, from))
-        return false;
+        return {QStringLiteral("Cannot move ") + source + QStringLiteral(" into itself"), {}};
 
-    // Listed first, renamed after: the directory is not changed while it is being read.
+    // Listed first, moved after: the folder is not changed while it is being read.
     std::vector<fs::path> visible;
+    error.clear();
     for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
         const fs::path name = it->path().filename();
         if (!name.native().starts_with('.'))
             visible.push_back(name);
     }
     if (error)
-        return false;
+        return {QStringLiteral("Cannot list ") + source + QStringLiteral(": ") +
+                    QString::fromStdString(error.message()),
+                {}};
+    std::sort(visible.begin(), visible.end());
 
-    std::vector<fs::path> moved;
+    QStringList clashes;
     for (const fs::path &name : visible) {
-        fs::rename(from / name, to / name, error);
-        if (error)
-            return false;
-        moved.push_back(name);
+        const QString target = fromPath(to / name);
+        if (pathExists(target) && !haveSameContent(fromPath(from / name), target))
+            clashes.append(fromPath(name));
+    }
+    if (!clashes.isEmpty())
+        return {QStringLiteral("Refused: ") + destination +
+                    QStringLiteral(" already holds different files of the same name: ") +
+                    clashes.join(QStringLiteral(", ")),
+                {}};
+
+    for (const fs::path &name : visible) {
+        if (const std::optional<QString> failure = moveOneEntry(from / name, to / name))
+            return {*failure, {}};
     }
 
-    for (const fs::path &name : moved) {
-        if (!fs::exists(fs::symlink_status(to / name, error)))
-            return false;
+    MoveOutcome outcome;
+    bool anyLeft = false;
+    for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+        anyLeft = true;
+        const QString name = fromPath(it->path().filename());
+        if (!name.startsWith(u'.'))
+            outcome.leftInSource.append(name);
     }
-    fs::remove_all(from, error);
-    return !error;
+    outcome.leftInSource.sort();
+    // Only an empty folder goes: rmdir refuses one that something arrived in just now.
+    if (!error && !anyLeft)
+        ::rmdir(from.c_str());
+    return outcome;
+}
+
+bool move(const QString &source, const QString &destination) {
+    return moveEntries(source, destination).succeeded();
 }
 
 QCoro::Task<> deleteDirectory(QString path) {

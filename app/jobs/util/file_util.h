@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qorvin {
 
@@ -17,9 +18,23 @@ struct FileReference {
 // full path.
 QList<FileReference> getFilesInDirectory(const QString &path);
 
-// Renames every visible entry of `source` into `destination`, then deletes `source` with the
-// hidden entries left in it. Returns false, leaving `source` and what is still in it in place,
-// when any entry cannot be moved or has not arrived. Blocks while it works.
+struct MoveOutcome {
+    // Empty on success; otherwise what failed, naming the paths and the reason.
+    QString failure;
+    // Visible entries still in the source at the end: they arrived while the move ran.
+    QStringList leftInSource;
+    bool succeeded() const { return failure.isEmpty(); }
+};
+
+// Moves every visible entry of `source` into `destination` (renamed, or copied, verified and
+// deleted when the two are on different file systems). Refuses before moving anything when
+// `destination` already holds an entry of the same name with different content; an identical
+// copy there counts as moved. Deletes only what it moved: hidden entries and anything that
+// arrived meanwhile stay, and `source` itself is removed only when it is then empty. Blocks
+// while it works.
+MoveOutcome moveEntries(const QString &source, const QString &destination);
+
+// moveEntries() as a yes or no.
 bool move(const QString &source, const QString &destination);
 
 // Deletes `path` with everything in it, on a worker thread. Fails with a FileSystemError when

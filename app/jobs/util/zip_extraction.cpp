@@ -3,11 +3,16 @@
 #include "app_logger.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/same_content.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
+#include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 #include <zip.h>
 
 namespace qorvin {
@@ -43,12 +48,40 @@ QByteArray rawNameOf(zip_t *archive, zip_uint64_t index) {
     return name ? QByteArray(name) : QByteArray();
 }
 
-void unpackEntry(zip_t *archive, zip_uint64_t index, const QString &archivePath,
-                 const QString &destination) {
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(zip_fopen_index(archive, index, 0),
-                                                             &zip_fclose);
+// A raw entry name as a message shows it: bytes that are not printable ASCII as \xNN.
+QString shownName(const QByteArray &rawName) {
+    QString shown;
+    for (const char c : rawName) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += QLatin1Char(c);
+        else
+            shown += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+using EntryPointer = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+EntryPointer openEntry(zip_t *archive, zip_uint64_t index, const QString &archivePath,
+                       const QByteArray &rawName) {
+    EntryPointer entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry)
-        failArchive(archivePath, QString::fromUtf8(zip_strerror(archive)));
+        failArchive(archivePath, QStringLiteral("entry ") + shownName(rawName) +
+                                     QStringLiteral(": ") +
+                                     QString::fromUtf8(zip_strerror(archive)));
+    return entry;
+}
+
+struct PlannedEntry {
+    zip_uint64_t index;
+    QByteArray rawName;
+    QString name;
+};
+
+void unpackEntry(zip_t *archive, const PlannedEntry &planned, const QString &archivePath,
+                 const QString &destination) {
+    EntryPointer entry = openEntry(archive, planned.index, archivePath, planned.rawName);
     ReplacingFileWriter writer(destination);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     for (;;) {
@@ -56,10 +89,65 @@ void unpackEntry(zip_t *archive, zip_uint64_t index, const QString &archivePath,
         if (got == 0)
             break;
         if (got < 0)
-            failArchive(archivePath, QString::fromUtf8(zip_file_strerror(entry.get())));
+            failArchive(archivePath, QStringLiteral("entry ") + shownName(planned.rawName) +
+                                         QStringLiteral(": ") +
+                                         QString::fromUtf8(zip_file_strerror(entry.get())));
         writer.write(buffer.constData(), got);
     }
     writer.commit();
+}
+
+// Whether the entry's bytes equal the file at `path`.
+bool entryEquals(zip_t *archive, const PlannedEntry &planned, const QString &archivePath,
+                 const QString &path) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    QFile file(path);
+    if (zip_stat_index(archive, planned.index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        !QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(stat.size) ||
+        !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    EntryPointer entry = openEntry(archive, planned.index, archivePath, planned.rawName);
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), kChunk);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return file.atEnd();
+        if (file.read(got) != QByteArrayView(buffer.constData(), got))
+            return false;
+    }
+}
+
+// The entries to unpack, in archive order, with their names decoded as the ZIP format says
+// (UTF-8 when flagged or valid, else CP437). Fails when two would land on one name.
+std::vector<PlannedEntry> planEntries(zip_t *archive, const QString &archivePath) {
+    std::vector<PlannedEntry> planned;
+    std::map<QString, QByteArray> rawByName;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const QByteArray raw = rawNameOf(archive, index);
+        if (!isTopLevelEntryName(raw))
+            continue;
+        if (isSymbolicLink(archive, index)) {
+            AppLogger::instance().debug(QStringLiteral("Skipping symbolic link in archive: ") +
+                                        shownName(raw));
+            continue;
+        }
+        const char *decoded = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+        const QString name = decoded ? QString::fromUtf8(decoded) : QString::fromLatin1(raw);
+        if (name.contains(u'/') || name.contains(u'\\'))
+            continue;
+        const auto [at, inserted] = rawByName.emplace(name, raw);
+        if (!inserted)
+            failArchive(archivePath, QStringLiteral("entries ") + shownName(at->second) +
+                                         QStringLiteral(" and ") + shownName(raw) +
+                                         QStringLiteral(" would both be written as ") + name);
+        planned.push_back({index, raw, name});
+    }
+    return planned;
 }
 
 } // namespace
@@ -67,8 +155,10 @@ void unpackEntry(zip_t *archive, zip_uint64_t index, const QString &archivePath,
 bool isTopLevelEntryName(const QByteArray &rawName) {
     if (rawName.contains("__MACOSX/.") || rawName.contains('/') || rawName.contains('\\'))
         return false;
-    // The rest keep the written file inside the export directory.
-    return !rawName.isEmpty() && rawName != "." && rawName != ".." && !rawName.contains('\0');
+    // Hidden entries (resource forks like "._a.lmr", look-alikes of the export's own marker
+    // files) are not recordings; "." and ".." go with them. The rest keep the written file
+    // inside the export directory.
+    return !rawName.isEmpty() && !rawName.startsWith('.') && !rawName.contains('\0');
 }
 
 void extractTopLevelEntries(const QString &archivePath, const QString &exportDir) {
@@ -78,20 +168,22 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
         failArchive(archivePath, describeOpenError(openError));
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(opened, &zip_discard);
 
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const QByteArray name = rawNameOf(archive.get(), index);
-        if (!isTopLevelEntryName(name))
-            continue;
-        if (isSymbolicLink(archive.get(), index)) {
-            AppLogger::instance().debug(QStringLiteral("Skipping symbolic link in archive: ") +
-                                        QFile::decodeName(name));
-            continue;
-        }
-        unpackEntry(archive.get(), index, archivePath,
-                    exportDir + QLatin1Char('/') + QFile::decodeName(name));
+    const std::vector<PlannedEntry> planned = planEntries(archive.get(), archivePath);
+    // A file already in the export is never replaced by different bytes: it may be the only
+    // copy. Checked before anything is written.
+    QStringList clashes;
+    for (const PlannedEntry &entry : planned) {
+        const QString target = exportDir + QLatin1Char('/') + entry.name;
+        if (pathExists(target) && !entryEquals(archive.get(), entry, archivePath, target))
+            clashes.append(entry.name);
     }
+    if (!clashes.isEmpty())
+        throw FileSystemError((QStringLiteral("Refused: ") + exportDir +
+                               QStringLiteral(" already holds different files of the same name: ") +
+                               clashes.join(QStringLiteral(", ")))
+                                  .toStdString());
+    for (const PlannedEntry &entry : planned)
+        unpackEntry(archive.get(), entry, archivePath, exportDir + QLatin1Char('/') + entry.name);
 }
 
 } // namespace qorvin

@@ -1,9 +1,12 @@
 #include "settings/views/analysis_settings_widget.h"
 
 #include "app_logger.h"
+#include "components/accessibility.h"
 #include "components/async_button.h"
 #include "components/elided_label.h"
+#include "components/info_icon.h"
 #include "components/language_change.h"
+#include "components/literal_text.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "settings/settings_cubit.h"
@@ -45,10 +48,11 @@ QLabel *heading(QWidget *parent) {
     return label;
 }
 
-QLabel *icon(const QString &name, QWidget *parent) {
+QLabel *decorativeIcon(const QString &name, QWidget *parent) {
     auto *label = new QLabel(parent);
     label->setPixmap(material_icons::pixmap(name, theme::primary, kIconSize));
     label->setFixedSize(kIconSize, kIconSize);
+    accessibility::markDecorative(label);
     return label;
 }
 
@@ -68,8 +72,9 @@ AnalysisSettingsWidget::AnalysisSettingsWidget(SettingsCubit &settings, QWidget 
     QLabel *languageTitle = heading(languageCard);
     languageColumn->addWidget(languageTitle);
     auto *languageRow = new QHBoxLayout();
-    languageRow->addWidget(icon(QStringLiteral("language"), languageCard));
+    languageRow->addWidget(decorativeIcon(QStringLiteral("language"), languageCard));
     language_ = new LanguageDropdown(settings_, languageCard);
+    languageTitle->setBuddy(language_);
     languageRow->addWidget(language_);
     languageRow->addStretch(1);
     languageColumn->addLayout(languageRow);
@@ -83,11 +88,13 @@ AnalysisSettingsWidget::AnalysisSettingsWidget(SettingsCubit &settings, QWidget 
     analysisColumn->addWidget(analysisTitle);
     auto *flagRow = new QHBoxLayout();
     networkIcon_ = new QLabel(analysisCard);
+    networkIcon_->setObjectName(QStringLiteral("NetworkIcon"));
     networkIcon_->setFixedSize(kIconSize, kIconSize);
     flagRow->addWidget(networkIcon_);
     localAnalysis_ = new BooleanDropdown(
         settings_.state().localAnalysisEnabled, true,
         [this](bool enabled) { settings_.setLocalAnalysisEnabled(enabled); }, analysisCard);
+    analysisTitle->setBuddy(localAnalysis_);
     flagRow->addWidget(localAnalysis_);
     flagRow->addStretch(1);
     analysisColumn->addLayout(flagRow);
@@ -98,9 +105,8 @@ AnalysisSettingsWidget::AnalysisSettingsWidget(SettingsCubit &settings, QWidget 
     auto *pathTitleRow = new QHBoxLayout();
     QLabel *pathTitle = heading(binaryRows_);
     pathTitleRow->addWidget(pathTitle);
-    QLabel *info = icon(QStringLiteral("info"), binaryRows_);
-    info->setObjectName(QStringLiteral("AnalysisInfo"));
-    pathTitleRow->addWidget(info);
+    info_ = new InfoIcon(kIconSize, theme::primary, binaryRows_);
+    pathTitleRow->addWidget(info_);
     pathTitleRow->addStretch(1);
     binaryColumn->addLayout(pathTitleRow);
     auto *pathRow = new QHBoxLayout();
@@ -118,11 +124,14 @@ AnalysisSettingsWidget::AnalysisSettingsWidget(SettingsCubit &settings, QWidget 
 
     onLanguageChange(this, [=, this] {
         const S s;
-        languageTitle->setText(s.languageSelectorTitle());
-        analysisTitle->setText(s.analysisLocalProcessing());
+        // Each title labels its selector for screen readers (a buddy reads "&" as a marker).
+        languageTitle->setText(escapeMnemonics(s.languageSelectorTitle()));
+        analysisTitle->setText(escapeMnemonics(s.analysisLocalProcessing()));
+        accessibility::explainDisabled(localAnalysis_, s.analysisLocalFixed());
         pathTitle->setText(s.analysisBinaryPath());
-        info->setToolTip(s.analysisTooltip());
+        info_->setTexts(s.analysisInfoName(), s.analysisTooltip());
         browse_->setText(s.browse());
+        browse_->setAccessibleDescription(s.selectBin());
         redraw();
     });
     connect(&settings_, &StateHolderBase::changed, this, [this] { redraw(); });
@@ -133,6 +142,8 @@ void AnalysisSettingsWidget::redraw() {
     networkIconName_ =
         state.localAnalysisEnabled ? QStringLiteral("wifi_off") : QStringLiteral("wifi");
     networkIcon_->setPixmap(material_icons::pixmap(networkIconName_, theme::primary, kIconSize));
+    accessibility::nameIcon(networkIcon_, state.localAnalysisEnabled ? S().analysisNetworkOff()
+                                                                     : S().analysisNetworkOn());
     localAnalysis_->setValue(state.localAnalysisEnabled);
     binaryRows_->setVisible(state.localAnalysisEnabled);
     binaryPath_->setFullText(state.analysisBinaryPath.value_or(S().noBinarySelected()));

@@ -10,6 +10,7 @@ namespace qorvin {
 class AsyncButton;
 class BooleanDropdown;
 class ElidedLabel;
+class InfoIcon;
 class LanguageDropdown;
 class SettingsCubit;
 
@@ -27,6 +28,8 @@ public:
     QWidget *binaryRows() const { return binaryRows_; }
     ElidedLabel *binaryPathLabel() const { return binaryPath_; }
     AsyncButton *browseButton() const { return browse_; }
+    InfoIcon *infoIcon() const { return info_; }
+    QLabel *networkIcon() const { return networkIcon_; }
 
 private:
     void redraw();
@@ -40,6 +43,7 @@ private:
     QWidget *binaryRows_;
     ElidedLabel *binaryPath_;
     AsyncButton *browse_;
+    InfoIcon *info_;
 };
 
 } // namespace qorvin

@@ -19,7 +19,10 @@ DocumentPage::DocumentPage(std::function<QString()> title, const QString &path, 
     column->setContentsMargins(16, 0, 16, 0);
     column->addWidget(new CardComponent(viewer_));
     auto *scaffold = new AppScaffold(title(), body);
-    onLanguageChange(scaffold, [scaffold, title] { scaffold->setTitle(title()); });
+    onLanguageChange(scaffold, [this, scaffold, title] {
+        scaffold->setTitle(title());
+        viewer_->setDocumentName(title());
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);

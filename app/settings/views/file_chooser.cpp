@@ -1,5 +1,7 @@
 #include "settings/views/file_chooser.h"
 
+#include "components/file_dialog_setup.h"
+
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,7 @@ QCoro::Task<std::optional<QStringList>> chooseFile(QWidget *parent, QString titl
     dialog->setObjectName(QStringLiteral("FileChooser"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    prepareFileDialog(dialog);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
     std::optional<QStringList> chosen;

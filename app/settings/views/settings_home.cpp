@@ -28,6 +28,8 @@ SettingsHome::SettingsHome(SettingsCubit &settings, Router &router, QWidget *par
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls to whichever control has the focus; the area itself is no Tab stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
 
     auto *scaffold = new AppScaffold(QString(), scroll);

@@ -2,6 +2,7 @@
 
 #include "components/card_component.h"
 #include "components/language_change.h"
+#include "components/literal_text.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "routes.h"
@@ -45,8 +46,8 @@ SettingsResourcesWidget::SettingsResourcesWidget(Router &router, QWidget *parent
     onLanguageChange(content, [this, title] {
         const S s;
         title->setText(s.settingsLinksTitle());
-        privacy_->setText(s.privacy());
-        terms_->setText(s.terms());
+        setButtonText(privacy_, s.privacy());
+        setButtonText(terms_, s.terms());
     });
 
     auto *layout = new QVBoxLayout(this);

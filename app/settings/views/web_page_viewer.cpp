@@ -1,12 +1,18 @@
 #include "settings/views/web_page_viewer.h"
 
 #include "app_logger.h"
+#include "components/accessibility.h"
+#include "components/async_button.h"
 #include "components/circular_progress_indicator.h"
+#include "components/language_change.h"
+#include "l10n/s.h"
+#include "material_icons.h"
 #include "settings/views/web_view_factory.h"
 #include "theme.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPluginLoader>
 #include <QVBoxLayout>
 
@@ -16,6 +22,7 @@ namespace {
 
 constexpr int kIndicatorDiameter = 36;
 constexpr qreal kIndicatorStroke = 4.0;
+constexpr int kFailureIconSize = 48;
 
 struct Engine {
     bool tried = false;
@@ -49,26 +56,74 @@ WebViewFactory *webViewFactory() {
 WebPageViewer::WebPageViewer(QUrl url, QWidget *parent)
     : QWidget(parent)
     , url_(std::move(url))
-    , indicator_(new CircularProgressIndicator(kIndicatorDiameter, kIndicatorStroke, theme::primary,
-                                               this)) {
+    , indicator_(
+          new CircularProgressIndicator(kIndicatorDiameter, kIndicatorStroke, theme::primary, this))
+    , failure_(new QWidget(this))
+    , failureMessage_(new QLabel(failure_))
+    , retry_(new AsyncButton({QString(), QStringLiteral("refresh"), AsyncButtonStyle::normal, true,
+                              [this]() -> QCoro::Task<> {
+                                  retry();
+                                  co_return;
+                              }},
+                             failure_)) {
     setObjectName(QStringLiteral("WebPageViewer"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+
+    accessibility::setRole(indicator_, QAccessible::ProgressBar);
+
+    failure_->setObjectName(QStringLiteral("DocumentFailure"));
+    auto *column = new QVBoxLayout(failure_);
+    column->addStretch(1);
+    auto *icon = new QLabel(failure_);
+    icon->setPixmap(
+        material_icons::pixmap(QStringLiteral("cloud_off"), theme::primary, kFailureIconSize));
+    accessibility::markDecorative(icon);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    failureMessage_->setObjectName(QStringLiteral("DocumentFailureMessage"));
+    failureMessage_->setFont(theme::font(theme::TextStyle::bodyLarge));
+    failureMessage_->setWordWrap(true);
+    failureMessage_->setAlignment(Qt::AlignCenter);
+    failureMessage_->setTextFormat(Qt::PlainText);
+    column->addWidget(failureMessage_);
+    column->addSpacing(12);
+    column->addWidget(retry_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    layout->addWidget(failure_);
+    failure_->hide();
+
+    onLanguageChange(this, [this] {
+        const S s;
+        indicator_->setAccessibleName(s.documentLoading());
+        failureMessage_->setText(s.documentLoadError());
+        retry_->setText(s.documentLoadRetry());
+        // Heard together with the button, which is where the focus goes on a failure.
+        retry_->setAccessibleDescription(s.documentLoadError());
+    });
 }
 
 bool WebPageViewer::engineLoaded() {
     return engine().factory != nullptr;
 }
 
+void WebPageViewer::setDocumentName(const QString &name) {
+    documentName_ = name;
+    if (view_)
+        view_->setAccessibleName(name);
+}
+
 void WebPageViewer::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (view_ || (engine().tried && !engine().factory))
+    if (view_ || failed_)
         return;
     WebViewFactory *factory = webViewFactory();
-    if (!factory)
+    if (!factory) {
+        showFailure();
         return;
+    }
     view_ = factory->createWebView(this);
-    layout()->addWidget(view_);
+    view_->setAccessibleName(documentName_);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, view_);
     connect(view_, SIGNAL(loadFinished(bool)), this, SLOT(onLoadFinished(bool)));
     view_->setProperty("url", url_);
     indicator_->raise();
@@ -76,12 +131,46 @@ void WebPageViewer::showEvent(QShowEvent *event) {
 }
 
 void WebPageViewer::onLoadFinished(bool ok) {
-    // A failed load leaves the indicator over the web view's own error display.
-    if (!ok || !isLoading_)
+    if (!ok) {
+        showFailure();
+        return;
+    }
+    failed_ = false;
+    failure_->hide();
+    view_->show();
+    if (!isLoading_)
         return;
     isLoading_ = false;
     indicator_->hide();
     Q_EMIT pageFinished();
+}
+
+void WebPageViewer::showFailure() {
+    // The engine's own error page is in English and the indicator would turn for ever: both
+    // give way to our message, and nothing animates while it is shown.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool takeFocus = !focused || isAncestorOf(focused);
+    failed_ = true;
+    indicator_->hide();
+    if (view_)
+        view_->hide();
+    failure_->show();
+    if (takeFocus && isVisible())
+        retry_->setFocus(Qt::OtherFocusReason);
+    Q_EMIT loadFailed();
+}
+
+void WebPageViewer::retry() {
+    if (!view_)
+        return; // No web engine: nothing can load this document.
+    failed_ = false;
+    failure_->hide();
+    indicator_->show();
+    place();
+    QUrl target = view_->property("url").toUrl();
+    if (target.isEmpty())
+        target = url_;
+    view_->setProperty("url", target);
 }
 
 void WebPageViewer::resizeEvent(QResizeEvent *event) {
