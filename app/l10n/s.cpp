@@ -619,6 +619,8 @@ QString S::extractorProcessNameInvalid() const {
 
 QString S::historyRemoveFailed() const {
     return message("historyRemoveFailed", QStringLiteral("The export could not be deleted."));
+}
+
 QString S::navigationTitle() const {
     return message("navigationTitle", QStringLiteral("Main navigation"));
 }
