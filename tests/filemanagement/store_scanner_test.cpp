@@ -106,10 +106,10 @@ TEST_F(StoreScannerTest, AnUnchangedStoreIsNotListedAgain) {
     EXPECT_EQ(scanner.lastWork().exportsListed, 0);
 
     // One export changes: only it is listed again.
-    writeFile(root + "/2024-03-06/Q/.2");
+    writeFile(root + "/2024-03-06/Q/.3");
     setTimes(root + "/2024-03-06/Q", ::time(nullptr) - 1800);
     const DirectoryMap map = scanner.rescan();
-    EXPECT_EQ(map.directories.at("2024-03-06").at("Q").state, ProcessingState::processingAnalysis);
+    EXPECT_EQ(map.directories.at("2024-03-06").at("Q").state, ProcessingState::generatingReport);
     EXPECT_EQ(scanner.lastWork().datesListed, 0);
     EXPECT_EQ(scanner.lastWork().exportsListed, 1);
 }

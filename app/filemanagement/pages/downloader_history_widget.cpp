@@ -92,6 +92,7 @@ DownloaderHistoryWidget::DownloaderHistoryWidget(QString dataRoot, JobsCubit &jo
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    onLanguageChange(scroll, [scroll] { scroll->setAccessibleName(S().historyTitle()); });
     auto *holder = new QWidget;
     auto *holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);

@@ -28,6 +28,11 @@ namespace {
 
 constexpr int kIconSize = 18;
 
+// Kept out of the coroutine below: GCC cannot put a string literal's array into its frame.
+QStringList binaryExtensions() {
+    return {QStringLiteral("bin"), QStringLiteral("exe")};
+}
+
 QString pickingError(qsizetype count) {
     return QStringLiteral("expected one file, got %1").arg(count);
 }
@@ -152,7 +157,8 @@ void AnalysisSettingsWidget::redraw() {
 QCoro::Task<> AnalysisSettingsWidget::_pickBinary() {
     QPointer<AnalysisSettingsWidget> self(this);
     try {
-        const std::optional<QStringList> chosen = co_await chooseProgram(window(), S().selectBin());
+        const std::optional<QStringList> chosen =
+            co_await chooseFile(window(), S().selectBin(), binaryExtensions());
         if (!chosen)
             co_return;
         if (chosen->size() != 1)

@@ -14,12 +14,4 @@ namespace qorvin {
 QCoro::Task<std::optional<QStringList>> chooseFile(QWidget *parent, QString title,
                                                    QStringList extensions);
 
-// The chooser for an analysis program: files ending in ".bin" or ".exe", and on Linux, where
-// programs rarely carry either, any executable file as well. A chosen file that is neither is
-// refused (nothing).
-QCoro::Task<std::optional<QStringList>> chooseProgram(QWidget *parent, QString title);
-
-// Whether `path` may be taken as an analysis program on this system.
-bool isAcceptableProgram(const QString &path);
-
 } // namespace qorvin
