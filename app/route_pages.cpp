@@ -3,8 +3,14 @@
 #include "auth/auth_bloc.h"
 #include "auth/views/auth_page.h"
 #include "components/side_navigation.h"
+#include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "filemanagement/pages/extractor_process_page.h"
+#include "filemanagement/pages/file_downloader_page.h"
+#include "filemanagement/pages/file_manager_page.h"
+#include "filemanagement/sd_cards_cubit.h"
 #include "home/views/home_page.h"
+#include "jobs/jobs_cubit.h"
 #include "l10n/s.h"
 #include "pages/placeholder_page.h"
 #include "settings/views/document_pages.h"
@@ -39,11 +45,26 @@ QWidget *contentOf(const RouteMatch &match, Router &router, SettingsCubit &setti
     case RouteId::device:
         return new PlaceholderPage([] { return S().device(); });
     case RouteId::extractorHistory:
-        return new PlaceholderPage([] { return S().extractorHistoryTitle(); });
-    case RouteId::fileDownloader:
-        return new PlaceholderPage([] { return S().downloader(); });
-    case RouteId::extractorProcess:
-        return new PlaceholderPage([] { return S().extractorProcessTitle(); });
+        return new FileManagerPage({AppPaths::dataRoot(), AppPaths::stagingRoot()},
+                                   ServiceRegistry::instance().get<JobsCubit>(),
+                                   ServiceRegistry::instance().get<SdCardsCubit>(), settings,
+                                   router);
+    case RouteId::fileDownloader: {
+        // A status that names no value cannot come from the history; show it as a bad location
+        // rather than guess.
+        const std::optional<FileDownloaderRoute> route = FileDownloaderRoute::fromMatch(match);
+        const std::optional<ProcessingState> status =
+            route ? processingStateFromName(route->status) : std::nullopt;
+        if (!status)
+            break;
+        return new FileDownloaderPage(ServiceRegistry::instance().get<JobsCubit>(), route->path,
+                                      route->name, *status);
+    }
+    case RouteId::extractorProcess: {
+        const ExtractorProcessRoute route = ExtractorProcessRoute::fromMatch(match);
+        return new ExtractorProcessPage(ServiceRegistry::instance().get<JobsCubit>(), router,
+                                        route.files, route.archive, route.dir);
+    }
     }
     return new RouteErrorPage(match.location);
 }

@@ -18,8 +18,24 @@
 #include "filemanagement/sd_cards_cubit.h"
 #include "graphql/graphql_client.h"
 #include "jobs/jobs_cubit.h"
+#include "platform/usb_event_source.h"
 
 namespace qorvin {
+
+void listenToUsbEvents(UsbEventSource &source) {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    // The recorder first: an attach starts its short polling, a detach drops it at once.
+    if (registry.isRegistered<DeviceCubit>()) {
+        DeviceCubit &device = registry.get<DeviceCubit>();
+        source.subscribe(
+            &device, [&device] { device.onDeviceConnect(); },
+            [&device] { device.onDeviceDisconnect(); });
+    }
+    SdCardsCubit &sdCards = registry.get<SdCardsCubit>();
+    source.subscribe(
+        &sdCards, [&sdCards] { sdCards.onCardConnect(); },
+        [&sdCards] { sdCards.checkConnectedSdCards(); });
+}
 
 QCoro::Task<> setup(SetupOptions options) {
     ServiceRegistry &registry = ServiceRegistry::instance();
@@ -68,7 +84,14 @@ QCoro::Task<> setup(SetupOptions options) {
     //    and transitions to the log hub itself.
     // 10. registerAppToRunAtStartup and 11. registerNativeCommunicationChannels join here with
     //     the native shell's channels.
-    // 12. USB attach/detach listening joins here with the device link.
+    // 12. USB attach/detach events, started without waiting.
+    {
+        std::unique_ptr<UsbEventSource> usbEvents =
+            options.usbEvents ? options.usbEvents() : systemUsbEventSource();
+        UsbEventSource &source = registry.registerEager(std::move(usbEvents));
+        listenToUsbEvents(source);
+        source.start();
+    }
 
     // 13.-16. The GraphQL client, the repositories, the identity-provider client provider and
     //         AuthBloc.

@@ -3,9 +3,13 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace qorvin {
+
+class UsbEventSource;
 
 // Why start-up stopped, in words for the user (the configuration problem it met).
 class StartupError : public std::runtime_error {
@@ -16,6 +20,8 @@ public:
 struct SetupOptions {
     // The configuration file; empty means ".env" among the assets.
     QString envPath;
+    // Where USB attach/detach events come from; absent means the system's own monitor.
+    std::function<std::unique_ptr<UsbEventSource>()> usbEvents = {};
 };
 
 // Loads the configuration and fills the service registry in its fixed order. Fails with a
@@ -28,5 +34,8 @@ QCoro::Task<> setup(SetupOptions options = {});
 // navigator key, preference store, clock and log hub registered; fails with an EnvError
 // naming BASEURL_GRAPHQL when the endpoint is missing. The command line uses it too.
 void registerGraphQlAndAuthServices();
+// The USB attach/detach handlers: an attach re-reads the cards after a moment for the system
+// to mount them, a detach re-reads them at once.
+void listenToUsbEvents(UsbEventSource &source);
 
 } // namespace qorvin

@@ -6,6 +6,7 @@
 #include "components/async_button.h"
 #include "components/card_component.h"
 #include "components/confirmation_dialog.h"
+#include "components/file_status_trailing.h"
 #include "components/info_icon.h"
 #include "components/list_text.h"
 #include "components/navigation_button.h"
@@ -16,6 +17,11 @@
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
+#include "filemanagement/pages/downloader_history_widget.h"
+#include "filemanagement/pages/file_manager_page.h"
+#include "filemanagement/sd_cards_cubit.h"
+#include "jobs/card_file_copier_job_cubit.h"
+#include "jobs/jobs_cubit.h"
 #include "main.h"
 #include "main_window.h"
 #include "material_icons.h"
@@ -29,10 +35,13 @@
 #include <QApplication>
 #include <QCoroTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTextStream>
 #include <QTimer>
@@ -125,6 +134,63 @@ QWidget *componentsSheet(TooltipController *controller) {
     sheet->show();
     QTimer::singleShot(0, busy, [busy] { busy->press(); });
     return sheet;
+}
+
+void writeFile(const QString &path, const QByteArray &content = {}) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+// A store with an export in every status, one of them interrupted, and a card copy that was
+// never processed.
+void fillStore() {
+    const QString data = AppPaths::dataRoot();
+    const QString day = data + QStringLiteral("/2026-12-14/");
+    writeFile(day + QStringLiteral("Patient 01/REC_0001.lmr"));
+    writeFile(day + QStringLiteral("Patient 02/.1"));
+    writeFile(day + QStringLiteral("Patient 03/.2"));
+    writeFile(day + QStringLiteral("Patient 04/.3"));
+    writeFile(day + QStringLiteral("Patient 05/.4"));
+    writeFile(day + QStringLiteral("Patient 05/Error_log.txt"), "Exception: No .lmr files found");
+    writeFile(day + QStringLiteral("Patient 06/.4"));
+    writeFile(day + QStringLiteral("Patient 07 interrupted/.4"));
+    writeFile(day + QStringLiteral("Patient 07 interrupted/Error_log.txt"),
+              "Interrupted: the application was closed while the analysis was running.");
+    writeFile(data + QStringLiteral("/2026-12-13/Night study/REC_0001.lmr"));
+    writeFile(AppPaths::stagingRoot() +
+                  QStringLiteral("/0E23-1A2B/4a016000-a89d-11ee-8000-000000000000/REC_0001.lmr"),
+              QByteArray(4096, 'x'));
+}
+
+void closeLogs(QWidget *page) {
+    for (FileStatusWidget *status : page->findChildren<FileStatusWidget *>()) {
+        if (TooltipController *controller = status->logController())
+            controller->hide();
+    }
+}
+
+// Kept out of the coroutine: GCC 12 mishandles temporaries built inside a coroutine body.
+void clearStore() {
+    QDir(AppPaths::dataRoot()).removeRecursively();
+    QDir(AppPaths::stagingRoot()).removeRecursively();
+}
+
+void openProcessScreen(Router &router) {
+    ExtractorProcessRoute process;
+    process.dir =
+        AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/4a016000-a89d-11ee-8000-000000000000");
+    process.push(router);
+}
+
+void openDownloadScreen(Router &router) {
+    FileDownloaderRoute download;
+    download.path = AppPaths::dataRoot() + QStringLiteral("/2026-12-14/Patient 01");
+    download.date = QStringLiteral("2026-12-14");
+    download.name = QStringLiteral("Patient 01");
+    download.status = QStringLiteral("allDone");
+    download.replace(router);
 }
 
 struct Shot {
@@ -277,6 +343,49 @@ QCoro::Task<int> run() {
         }
         combined.save(prefix + QStringLiteral("dialog.png"));
         dialog.hide();
+
+        // The file-management pages with a store in every status and a card being copied.
+        fillStore();
+        root->router().go(QStringLiteral("/auth/extractorHistory"));
+        co_await pause(300);
+        if (auto *history = root->router().currentPage()->findChild<DownloaderHistoryWidget *>()) {
+            history->_loadDirectories();
+            co_await pause(500);
+            history->setExpanded(QStringLiteral("2026-12-14"), true);
+            history->setExpanded(QStringLiteral("2026-12-13"), true);
+        }
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        const SdCardInfo card{QStringLiteral("0E23-1A2B"), QStringLiteral("31.9 GB"),
+                              QStringLiteral("NO NAME"), QStringLiteral("/media/card"),
+                              1'200'000'000};
+        const SdCardInfo other{QStringLiteral("5C11-0F00"), QStringLiteral("15.9 GB"),
+                               QStringLiteral("RECORDER 2"), QStringLiteral("/media/card2"), 0};
+        registry.get<SdCardsCubit>().emit(SdCardList{card, other});
+        auto *copy = new CardFileCopierJobCubit(card);
+        registry.get<JobsCubit>().append(copy);
+        copy->emit(JobState::running(40));
+        co_await pause(300);
+        save(window, prefix + QStringLiteral("file-management-statuses.png"));
+        for (QPushButton *button : root->router().currentPage()->findChildren<QPushButton *>()) {
+            if (button->text() == S().historyFileErrorViewLogs() && button->isVisible()) {
+                button->click();
+                co_await pause(300);
+                save(window, prefix + QStringLiteral("file-management-log.png"));
+                closeLogs(root->router().currentPage());
+                break;
+            }
+        }
+        root->router().go(QStringLiteral("/auth/extractorHistory"));
+        copy->emit(JobState::failed());
+        openProcessScreen(root->router());
+        co_await pause(300);
+        save(window, prefix + QStringLiteral("extractor-process.png"));
+        openDownloadScreen(root->router());
+        co_await pause(300);
+        save(window, prefix + QStringLiteral("file-downloader.png"));
+        root->router().go(QStringLiteral("/auth/home"));
+        clearStore();
+        registry.get<SdCardsCubit>().emit(SdCardList{});
 
         TooltipController controller;
         QWidget *sheet = componentsSheet(&controller);

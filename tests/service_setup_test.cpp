@@ -6,10 +6,13 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
+#include "filemanagement/sd_cards_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "platform/usb_event_source.h"
 #include "support/test_support.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -26,6 +29,36 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+TEST_F(Setup, ListensToTheUsbEventSourceItIsGiven) {
+    ManualUsbEventSource *given = nullptr;
+    waitForTask(setup({envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n"), [&given] {
+                           auto source = std::make_unique<ManualUsbEventSource>();
+                           given = source.get();
+                           return source;
+                       }}));
+    EXPECT_EQ(&ServiceRegistry::instance().get<UsbEventSource>(), given);
+}
+
+// A detach re-reads the cards at once; an attach only after a moment, for the system to mount
+// the card first.
+TEST_F(Setup, UsbEventsReReadTheCards) {
+    using namespace std::chrono_literals;
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    SdCardsCubit &cards = registry.registerEager(
+        std::make_unique<SdCardsCubit>(SdCardPollOptions{systemSdCardPlatform(), 10s, 1}, 300ms));
+    ManualUsbEventSource source;
+    listenToUsbEvents(source);
+
+    cards.emit(SdCardList{});
+    source.simulateDetach();
+    EXPECT_EQ(cards.state(), std::nullopt) << "a detach looks again at once";
+
+    cards.emit(SdCardList{});
+    source.simulateAttach();
+    EXPECT_EQ(cards.state(), SdCardList{}) << "an attach waits for the card to be mounted";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cards.state().has_value(); }, 3000));
+}
 
 TEST_F(Setup, FillsTheRegistryFromAValidConfiguration) {
     waitForTask(setup({envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n")}));

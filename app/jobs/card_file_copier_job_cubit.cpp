@@ -44,6 +44,7 @@ CardFileCopierJobCubit::CardFileCopierJobCubit(SdCardInfo cardInfo, QObject *par
 QCoro::Task<> CardFileCopierJobCubit::run() {
     QPointer<CardFileCopierJobCubit> self(this);
     ended_ = false;
+    stagingDirectory_.reset();
     emit(JobState::running(0));
     co_await QCoro::sleepFor(std::chrono::milliseconds(200));
     if (!self)
@@ -58,6 +59,8 @@ QCoro::Task<> CardFileCopierJobCubit::run() {
     const RsyncResponse response = co_await copying;
     if (!self)
         co_return;
+    if (!response.outputDir.isEmpty())
+        stagingDirectory_ = response.outputDir;
 
     JobState last;
     std::optional<QString> message;

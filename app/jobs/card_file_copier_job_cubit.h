@@ -4,6 +4,9 @@
 #include "jobs/job_cubit.h"
 
 #include <QCoroTask>
+#include <QString>
+
+#include <optional>
 
 namespace qorvin {
 
@@ -17,12 +20,16 @@ public:
     explicit CardFileCopierJobCubit(SdCardInfo cardInfo, QObject *parent = nullptr);
 
     const SdCardInfo &cardInfo() const { return cardInfo_; }
+    // The staging directory of the last copy, once rsync has ended; also after a failure, when
+    // what rsync did move sits there.
+    std::optional<QString> stagingDirectory() const { return stagingDirectory_; }
 
     // The whole job; never fails to its caller.
     QCoro::Task<> run();
 
 private:
     SdCardInfo cardInfo_;
+    std::optional<QString> stagingDirectory_;
     // Set once the final state is due, so a late progress report cannot follow it.
     bool ended_ = false;
 };

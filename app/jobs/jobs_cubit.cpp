@@ -1,9 +1,11 @@
 #include "jobs/jobs_cubit.h"
 
+#include "filemanagement/models/directory_services.h"
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/downloader_cubit.h"
 #include "jobs/extractor_cubit.h"
+#include "jobs/job_wait.h"
 
 namespace qorvin {
 
@@ -27,6 +29,28 @@ ExtractorCubit *JobsCubit::runExtractionJob(ExtractorCubit *job, const QString &
     job->run(exportDir);
     append(job);
     return job;
+}
+
+ExtractorCubit *JobsCubit::runExtractionThenAnalysis(ExtractorCubit *job,
+                                                     const QString &exportDir) {
+    runExtractionJob(job, exportDir);
+    analyseAfter(job, exportDir);
+    return job;
+}
+
+QCoro::Task<> JobsCubit::analyseAfter(ExtractorCubit *job, QString exportDir) {
+    QPointer<JobsCubit> self(this);
+    const JobState extracted = co_await waitForEnd(job);
+    if (!self || !extracted.isCompleted())
+        co_return;
+    try {
+        if (DirectoryService(exportDir).readDirectoryErrorLog(exportDir))
+            co_return;
+    } catch (const std::exception &) {
+        // An unreadable log still means the export is in error.
+        co_return;
+    }
+    analyze({exportDir});
 }
 
 AnalysisJobCubit *JobsCubit::analyze(const QStringList &args) {

@@ -4,6 +4,7 @@
 #include "filemanagement/models/sd_card_model.h"
 #include "jobs/job_cubit.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -33,6 +34,9 @@ public:
     ExtractorCubit *createExtractionJob();
     // Starts `job.run(exportDir)` without waiting and lists the job (again, if it was listed).
     ExtractorCubit *runExtractionJob(ExtractorCubit *job, const QString &exportDir);
+    // Runs the extraction as runExtractionJob does and, once it has completed and left no error
+    // log, starts the analysis of the export, whoever is still watching.
+    ExtractorCubit *runExtractionThenAnalysis(ExtractorCubit *job, const QString &exportDir);
     // Starts an analysis of the export directory in `args` (one element) and lists it.
     AnalysisJobCubit *analyze(const QStringList &args);
     // Starts a download of the export at `path` into output_<name> and lists it.
@@ -45,6 +49,7 @@ private:
     // A copy of the current list with `job` at the end is always a new value, even when the job
     // is listed already, so observers always hear of it.
     void publishWith(JobCubit *job);
+    QCoro::Task<> analyseAfter(ExtractorCubit *job, QString exportDir);
 };
 
 } // namespace qorvin

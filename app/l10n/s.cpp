@@ -598,6 +598,29 @@ QString S::downloaderSubtitle() const {
     return message("downloaderSubtitle", QStringLiteral("Your output is ready"));
 }
 
+QString S::stagingTitle() const {
+    return message("stagingTitle", QStringLiteral("Unprocessed card copies"));
+}
+
+QString S::stagingProcess() const {
+    return message("stagingProcess", QStringLiteral("Process"));
+}
+
+QString S::stagingRecordings(const QString &count) const {
+    return message("stagingRecordings", QStringLiteral("%1 recordings"), {count});
+}
+
+QString S::extractorProcessNameInvalid() const {
+    return message(
+        "extractorProcessNameInvalid",
+        QStringLiteral(
+            "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."));
+}
+
+QString S::historyRemoveFailed() const {
+    return message("historyRemoveFailed", QStringLiteral("The export could not be deleted."));
+}
+
 QString S::navigationTitle() const {
     return message("navigationTitle", QStringLiteral("Main navigation"));
 }

@@ -181,6 +181,12 @@ public:
     [[nodiscard]] QString historyProcessingError() const;
     [[nodiscard]] QString historySubtitle() const;
     [[nodiscard]] QString historyTitle() const;
+    // Unprocessed card copies and export names
+    [[nodiscard]] QString stagingTitle() const;
+    [[nodiscard]] QString stagingProcess() const;
+    [[nodiscard]] QString stagingRecordings(const QString &count) const;
+    [[nodiscard]] QString extractorProcessNameInvalid() const;
+    [[nodiscard]] QString historyRemoveFailed() const;
     [[nodiscard]] QString downloader() const;
     [[nodiscard]] QString downloaderDownloadZipSubtitle() const;
     [[nodiscard]] QString downloaderDownloadZipTitle() const;

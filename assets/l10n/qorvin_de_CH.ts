@@ -560,6 +560,24 @@
         <translation>Qorvin-Forscher</translation>
     </message>
     <message>
+        <source>stagingTitle</source>
+        <translation>Nicht verarbeitete Kartenkopien</translation>
+    </message>
+    <message>
+        <source>stagingProcess</source>
+        <translation>Verarbeiten</translation>
+    </message>
+    <message>
+        <source>stagingRecordings</source>
+        <translation>%1 Aufnahmen</translation>
+    </message>
+    <message>
+        <source>extractorProcessNameInvalid</source>
+        <translation>Der Name darf nicht &quot;.&quot; oder &quot;..&quot; sein und kein &quot;/&quot;, &quot;\&quot; oder NUL enthalten.</translation>
+    </message>
+    <message>
+        <source>historyRemoveFailed</source>
+        <translation>Der Export konnte nicht gelöscht werden.</translation>
         <source>navigationTitle</source>
         <translation>Hauptnavigation</translation>
     </message>

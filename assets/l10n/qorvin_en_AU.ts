@@ -560,6 +560,24 @@
         <translation>Qorvin Researcher</translation>
     </message>
     <message>
+        <source>stagingTitle</source>
+        <translation>Unprocessed card copies</translation>
+    </message>
+    <message>
+        <source>stagingProcess</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>stagingRecordings</source>
+        <translation>%1 recordings</translation>
+    </message>
+    <message>
+        <source>extractorProcessNameInvalid</source>
+        <translation>The name must not be &quot;.&quot; or &quot;..&quot; and must not contain &quot;/&quot;, &quot;\&quot; or NUL.</translation>
+    </message>
+    <message>
+        <source>historyRemoveFailed</source>
+        <translation>The export could not be deleted.</translation>
         <source>navigationTitle</source>
         <translation>Main navigation</translation>
     </message>

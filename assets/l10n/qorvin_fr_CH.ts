@@ -560,6 +560,24 @@
         <translation>Chercheur Qorvin</translation>
     </message>
     <message>
+        <source>stagingTitle</source>
+        <translation>Copies de carte non traitées</translation>
+    </message>
+    <message>
+        <source>stagingProcess</source>
+        <translation>Traiter</translation>
+    </message>
+    <message>
+        <source>stagingRecordings</source>
+        <translation>%1 enregistrements</translation>
+    </message>
+    <message>
+        <source>extractorProcessNameInvalid</source>
+        <translation>Le nom ne doit pas être &quot;.&quot; ou &quot;..&quot; ni contenir &quot;/&quot;, &quot;\&quot; ou NUL.</translation>
+    </message>
+    <message>
+        <source>historyRemoveFailed</source>
+        <translation>L&apos;export n&apos;a pas pu être supprimé.</translation>
         <source>navigationTitle</source>
         <translation>Navigation principale</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
+#include "jobs/util/file_util.h"
 #include "jobs/util/sd_cards.h"
 
 #include <QJsonArray>
@@ -99,10 +100,13 @@ QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName)
         ServiceRegistry::instance().get<JobsCubit>().copyCardFiles(*found);
     QCoro::Task<JobState> copying = followJob(QStringLiteral("copy"), job);
     const JobState copied = co_await copying;
+    // Whatever rsync moved off the card waits there, also when the copy failed.
+    const std::optional<QString> staged = job->stagingDirectory();
+    if (staged && !getFilesInDirectory(*staged).isEmpty())
+        out() << "staging: " << escapeField(*staged) << Qt::endl;
     if (!copied.isCompleted())
         co_return kJobFailed;
     const QString stagingDir = *std::get<job_state::Completed>(copied.value()).outputDir;
-    out() << "staging: " << escapeField(stagingDir) << Qt::endl;
     if (!exportName)
         co_return kSuccess;
     QCoro::Task<int> importing = importCopy(stagingDir, *exportName);

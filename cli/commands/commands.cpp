@@ -22,8 +22,11 @@ const std::vector<Command> &commands() {
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
          downloadCommand},
-        {QStringLiteral("exports"), QStringLiteral("qorvin exports [--json]"),
-         QStringLiteral("List the exports in the store, newest date first, with their status."),
+        {QStringLiteral("exports"),
+         QStringLiteral("qorvin exports [--json]\n"
+                        "  qorvin exports remove EXPORT_DIR"),
+         QStringLiteral("List the exports in the store, newest date first, with their status, or "
+                        "delete one export with all its content."),
          exportsCommand},
         {QStringLiteral("fhir"),
          QStringLiteral("qorvin fhir devices [--identifier CPUID] [--json]"),
@@ -46,6 +49,10 @@ const std::vector<Command> &commands() {
          QStringLiteral("Sign out and forget the stored tokens."), logoutCommand},
         {QStringLiteral("paths"), QStringLiteral("qorvin paths [--json]"),
          QStringLiteral("Print where the application keeps and finds things."), pathsCommand},
+        {QStringLiteral("staging"), QStringLiteral("qorvin staging [--json]"),
+         QStringLiteral("List the card copies whose recordings were never gathered into an "
+                        "export, oldest first."),
+         stagingCommand},
         {QStringLiteral("settings"),
          QStringLiteral("qorvin settings [--json]\n"
                         "  qorvin settings set language|analysis-binary|downloads VALUE\n"

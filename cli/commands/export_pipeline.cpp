@@ -3,21 +3,13 @@
 #include "cli_context.h"
 #include "commands/commands.h"
 #include "commands/job_progress.h"
-#include "core/app_paths.h"
 #include "core/service_registry.h"
 #include "filemanagement/models/directory_services.h"
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 
-#include <QDate>
-
 namespace qorvin::cli {
-
-QString todaysExportDir(const QString &name) {
-    return AppPaths::dataRoot() + u'/' +
-           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' + name;
-}
 
 QCoro::Task<int> extractThenAnalyse(ExtractorCubit *extraction, QString exportDir, bool analyse) {
     JobsCubit &jobs = ServiceRegistry::instance().get<JobsCubit>();

@@ -9,9 +9,6 @@ class ExtractorCubit;
 
 namespace qorvin::cli {
 
-// The export directory data/<today's local date>/<name>.
-QString todaysExportDir(const QString &name);
-
 // Runs the configured `extraction` into `exportDir` with progress lines and "export: DIR", then,
 // when `analyse` is set and the export was not marked as failed, the analysis. Gives the exit
 // status. What `import` and `cards copy --import` share.

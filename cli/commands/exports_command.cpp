@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "core/app_paths.h"
 #include "filemanagement/models/directory_services.h"
+#include "filemanagement/models/export_removal.h"
 #include "jobs/util/file_system_error.h"
 
 #include <QDir>
@@ -98,9 +99,37 @@ void printText(const DirectoryMap &map) {
     out().flush();
 }
 
+QCoro::Task<int> removeCommand(QStringList arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("EXPORT_DIR"), QStringLiteral("The export."));
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("exports")), parser, arguments, {1, 1}))
+        co_return *stop;
+    const QString exportDir = parser.positionalArguments().first();
+    if (const std::optional<QString> problem =
+            storedExportProblem(exportDir, AppPaths::dataRoot())) {
+        err() << "qorvin: " << *problem << Qt::endl;
+        co_return kJobFailed;
+    }
+    try {
+        co_await removeExport(exportDir);
+    } catch (const FileSystemError &error) {
+        err() << "qorvin: " << QString::fromUtf8(error.what()) << Qt::endl;
+        co_return kJobFailed;
+    }
+    out() << "removed: " << escapeField(exportDir) << Qt::endl;
+    co_return kSuccess;
+}
+
 } // namespace
 
 QCoro::Task<int> exportsCommand(QStringList arguments) {
+    if (!arguments.isEmpty() && arguments.first() == u"remove") {
+        arguments.removeFirst();
+        QCoro::Task<int> removing = removeCommand(arguments);
+        const int status = co_await removing;
+        co_return status;
+    }
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
     parser.addOption(jsonOption);

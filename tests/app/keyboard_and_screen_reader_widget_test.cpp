@@ -5,7 +5,10 @@
 #include "components/navigation_button.h"
 #include "components/side_navigation.h"
 #include "core/preference_store.h"
+#include "core/service_registry.h"
 #include "core/wait_for_task.h"
+#include "filemanagement/sd_cards_cubit.h"
+#include "jobs/jobs_cubit.h"
 #include "l10n/app_locale.h"
 #include "l10n/s.h"
 #include "qorvin.h"
@@ -55,7 +58,15 @@ QStringList catalogueTexts(const QString &localeName) {
 
 class Frame : public ::testing::Test {
 protected:
-    void SetUp() override { Router::setAnimationsEnabled(false); }
+    void SetUp() override {
+        Router::setAnimationsEnabled(false);
+        // What the file-management page finds registered in the application.
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        registry.reset();
+        registry.registerEager(std::make_unique<JobsCubit>());
+        registry.registerEager(std::make_unique<SdCardsCubit>());
+    }
+    void TearDown() override { ServiceRegistry::instance().reset(); }
 
     std::unique_ptr<Qorvin> start(const QString &location, const QString &language = {}) {
         if (!language.isEmpty())

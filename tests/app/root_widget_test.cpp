@@ -4,7 +4,10 @@
 #include "components/snack_bar.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
+#include "core/service_registry.h"
+#include "filemanagement/sd_cards_cubit.h"
 #include "home/views/home_page.h"
+#include "jobs/jobs_cubit.h"
 #include "l10n/s.h"
 #include "qorvin.h"
 #include "router.h"
@@ -47,7 +50,15 @@ QSet<QString> visibleTexts(QWidget *root) {
 
 class RootScreen : public ::testing::Test {
 protected:
-    void SetUp() override { Router::setAnimationsEnabled(false); }
+    void SetUp() override {
+        Router::setAnimationsEnabled(false);
+        // What the file-management page finds registered in the application.
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        registry.reset();
+        registry.registerEager(std::make_unique<JobsCubit>());
+        registry.registerEager(std::make_unique<SdCardsCubit>());
+    }
+    void TearDown() override { ServiceRegistry::instance().reset(); }
 
     std::unique_ptr<Qorvin> start(const QString &location = Qorvin::kStartLocation) {
         auto root = std::make_unique<Qorvin>(store, location);

@@ -137,10 +137,27 @@ TEST_F(CardsCommand, CopyFailuresExitOneWithTheReason) {
     EXPECT_TRUE(full.stdOut.contains("copy: JobState.failed(error: Not enough disk space.)\n"));
     EXPECT_TRUE(full.stdErr.contains("Not enough disk space.")) << full.stdErr.toStdString();
     EXPECT_EQ(entriesOf(card), QStringList{"a.lmr"});
+    EXPECT_FALSE(full.stdOut.contains("staging: ")) << "nothing was moved";
 
     const test::CliResult unknown = runCli({"cards", "copy", "FFFF-0000"}, home);
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.stdErr.contains("no SD card with volume UUID FFFF-0000"));
+}
+
+// rsync emptied the card but the header was refused: the recordings wait in the staging
+// directory, which the command names and `qorvin staging` lists.
+TEST_F(CardsCommand, ARefusedHeaderStillNamesWhereTheRecordingsWent) {
+    // Too short to hold a header.
+    test::writeFile(card + "/a.lmr", "abc");
+    const test::CliResult result = runCli({"cards", "copy", "0E23-1A2B"}, home);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(entriesOf(card).isEmpty());
+    const QStringList staged = entriesOf(stagingParent());
+    ASSERT_EQ(staged.size(), 1);
+    const QString staging = stagingParent() + u'/' + staged.first();
+    EXPECT_TRUE(result.stdOut.contains("staging: " + staging + "\n"))
+        << result.stdOut.toStdString();
+    EXPECT_TRUE(runCli({"staging"}, home).stdOut.startsWith(staging + "\t0E23-1A2B\t"));
 }
 
 TEST_F(CardsCommand, UsageErrors) {

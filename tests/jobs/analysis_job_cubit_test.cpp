@@ -1,6 +1,7 @@
 #include "jobs/analysis_job_cubit.h"
 
 #include "core/app_paths.h"
+#include "jobs/extractor_cubit.h"
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/lmr_extractor_binary.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -149,6 +151,33 @@ TEST_F(AnalysisTest, StatesAreRunningThenOneFinalState) {
     test::StateRecorder recorder(job);
     QCoro::waitFor(waitForEnd(job));
     EXPECT_EQ(recorder.states, (QList<JobState>{JobState::running(0), JobState::completed()}));
+}
+
+// The analysis follows a successful extraction by itself, whoever started it and whether or
+// not a screen is still watching; a failed extraction is not analysed.
+TEST_F(AnalysisTest, AnExtractionIsFollowedByItsAnalysis) {
+    useProgram(test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n"));
+    const auto analyses = [&] {
+        return std::count_if(jobs.state().begin(), jobs.state().end(), [](JobCubit *job) {
+            return qobject_cast<AnalysisJobCubit *>(job) != nullptr;
+        });
+    };
+    writeFile(dir.path() + "/in/a.lmr", "rec");
+    ExtractorCubit *good = jobs.createExtractionJob();
+    good->setFilePaths(QStringList{dir.path() + "/in/a.lmr"});
+    const QString goodExport = dir.path() + "/data/2024-06-02/good";
+    jobs.runExtractionThenAnalysis(good, goodExport);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(goodExport + "/report.txt"); }, 10000));
+    EXPECT_EQ(analyses(), 1);
+
+    ExtractorCubit *bad = jobs.createExtractionJob();
+    bad->setFilePaths(QStringList{dir.path() + "/in/missing.lmr"});
+    const QString badExport = dir.path() + "/data/2024-06-02/bad";
+    jobs.runExtractionThenAnalysis(bad, badExport);
+    EXPECT_TRUE(QCoro::waitFor(waitForEnd(bad)).isFailed());
+    QTest::qWait(100);
+    EXPECT_EQ(analyses(), 1);
+    EXPECT_FALSE(QFile::exists(badExport + "/report.txt"));
 }
 
 } // namespace

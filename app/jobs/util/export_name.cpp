@@ -1,5 +1,9 @@
 #include "jobs/util/export_name.h"
 
+#include "core/app_paths.h"
+
+#include <QDate>
+
 namespace qorvin {
 
 std::optional<QString> exportNameProblem(const QString &name) {
@@ -10,6 +14,11 @@ std::optional<QString> exportNameProblem(const QString &name) {
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
         return QStringLiteral("An export name must not contain \"/\", \"\\\" or NUL: ") + name;
     return std::nullopt;
+}
+
+QString todaysExportDir(const QString &name) {
+    return AppPaths::dataRoot() + u'/' +
+           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' + name;
 }
 
 } // namespace qorvin

@@ -10,4 +10,8 @@ namespace qorvin {
 // it can: empty, ".", "..", or holding "/", "\" or NUL are refused.
 std::optional<QString> exportNameProblem(const QString &name);
 
+// Where an export named `name` started today goes: data/<today's local date, YYYY-MM-DD>/<name>
+// below the support directory.
+QString todaysExportDir(const QString &name);
+
 } // namespace qorvin

@@ -1,0 +1,133 @@
+#include "components/file_status_trailing.h"
+
+#include "components/circular_progress_indicator.h"
+#include "components/language_change.h"
+#include "components/tooltip_popup.h"
+#include "l10n/s.h"
+#include "material_icons.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace qorvin {
+
+namespace {
+
+constexpr int kIconSize = 18;
+
+QString outlinedStyle() {
+    return QStringLiteral(
+               "QPushButton { background: white; color: %1; border: 1px solid %2;"
+               " border-radius: 16px; padding: 6px 12px; font-size: 13px; font-weight: 500; }"
+               "QPushButton:hover { background: %3; }"
+               "QPushButton:focus { border: 2px solid %1; }"
+               "QPushButton:disabled { color: %4; }")
+        .arg(theme::css(theme::primary), theme::css(theme::outline), theme::css(theme::secondary),
+             theme::css(theme::onSurface));
+}
+
+QString filledStyle(const QColor &fill) {
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                          " border-radius: 16px; padding: 7px 14px; font-size: 13px;"
+                          " font-weight: 500; }"
+                          "QPushButton:focus { border: 2px solid %3; }")
+        .arg(theme::css(fill), theme::css(theme::onPrimary), theme::css(theme::onSurface));
+}
+
+// An outlined button whose label (and accessible name) follows the interface language.
+QPushButton *makeButton(QWidget *parent, std::function<QString()> text, const QString &icon,
+                        const QColor &iconColour) {
+    auto *button = new QPushButton(parent);
+    button->setStyleSheet(outlinedStyle());
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    if (!icon.isEmpty()) {
+        button->setIcon(material_icons::icon(icon, iconColour, kIconSize));
+        button->setIconSize(QSize(kIconSize, kIconSize));
+    }
+    onLanguageChange(button, [button, text = std::move(text)] {
+        button->setText(text());
+        button->setAccessibleName(button->text());
+    });
+    return button;
+}
+
+} // namespace
+
+FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget *parent)
+    : QWidget(parent)
+    , data_(std::move(data)) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    switch (data_.state) {
+    case ProcessingState::processingLmrFile: {
+        progress_ = makeButton(this, [] { return S().historyFileDescriptorProcessing(); }, {}, {});
+        // The spinner sits where an icon would.
+        auto *spinner = new CircularProgressIndicator(14, 2, theme::primary, progress_);
+        spinner->move(10, 9);
+        progress_->setStyleSheet(outlinedStyle() +
+                                 QStringLiteral("QPushButton { padding-left: 30px; }"));
+        progress_->setEnabled(false);
+        row->addWidget(progress_);
+        break;
+    }
+    case ProcessingState::processingAnalysis:
+        progress_ = makeButton(
+            this, [] { return S().historyFileDescriptorProcessingAnalysis(); },
+            QStringLiteral("hourglass_empty"), theme::primary);
+        progress_->setEnabled(false);
+        row->addWidget(progress_);
+        break;
+    case ProcessingState::generatingReport:
+        progress_ = makeButton(
+            this, [] { return S().historyFileDescriptorReport(); }, QStringLiteral("build"),
+            theme::onSecondary);
+        progress_->setEnabled(false);
+        row->addWidget(progress_);
+        break;
+    case ProcessingState::allDone:
+        complete_ = makeButton(this, [] { return S().historyFileDescriptorComplete(); }, {}, {});
+        complete_->setStyleSheet(filledStyle(theme::tertiary));
+        connect(complete_, &QPushButton::clicked, this, [open = actions.openDownload] {
+            if (open)
+                open();
+        });
+        row->addWidget(complete_);
+        break;
+    case ProcessingState::error:
+        retry_ = makeButton(
+            this, [] { return S().historyFileDescriptorRetry(); }, QStringLiteral("replay"),
+            theme::primary);
+        connect(retry_, &QPushButton::clicked, this, [retry = actions.retry] {
+            if (retry)
+                retry();
+        });
+        row->addWidget(retry_);
+        if (data_.errorLog) {
+            viewLogs_ = makeButton(
+                this, [] { return S().historyFileErrorViewLogs(); }, QStringLiteral("warning"),
+                theme::error);
+            logController_ = new TooltipController(this);
+            auto *popup =
+                new TooltipPopup(S().historyFileErrorLog(), *data_.errorLog, logController_, this);
+            connect(viewLogs_, &QPushButton::clicked, logController_, &TooltipController::show);
+            row->addWidget(viewLogs_);
+            row->addWidget(popup);
+        }
+        break;
+    }
+
+    remove_ = makeButton(
+        this, [] { return S().historyFileDescriptorRemove(); }, QStringLiteral("close"),
+        theme::primary);
+    connect(remove_, &QPushButton::clicked, this, [remove = actions.remove] {
+        if (remove)
+            remove();
+    });
+    row->addWidget(remove_);
+}
+
+} // namespace qorvin

@@ -1,0 +1,151 @@
+#include "filemanagement/models/store_scanner.h"
+
+#include "filemanagement/models/directory_listing.h"
+#include "filemanagement/models/directory_services.h"
+#include "jobs/util/file_system_error.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <fcntl.h>
+
+namespace qorvin {
+
+namespace {
+
+bool sameTime(const timespec &a, const timespec &b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Time stamps within this distance of a scan's start are re-read at the next scan: file
+// systems with coarse clocks can change a directory twice within one stamp.
+constexpr time_t kRacySeconds = 2;
+
+bool isRacy(const timespec &mtime, const timespec &scanStart) {
+    return mtime.tv_sec + kRacySeconds >= scanStart.tv_sec;
+}
+
+bool statAt(int dirFd, const char *name, struct stat &info) {
+    return ::fstatat(dirFd, name, &info, 0) == 0;
+}
+
+// Exports whose status can change without their directory changing: a running job's marker
+// is dropped when its process dies, and the next look must see that.
+bool alwaysReread(const DirectoryData &data) {
+    return data.state == ProcessingState::processingLmrFile ||
+           data.state == ProcessingState::processingAnalysis ||
+           data.state == ProcessingState::generatingReport;
+}
+
+} // namespace
+
+StoreScanner::StoreScanner(QString dataRoot)
+    : root_(std::move(dataRoot)) {}
+
+StoreScanner::Refresh StoreScanner::refreshExport(int rootFd, const QByteArray &dateName,
+                                                  const QByteArray &name, ExportCache &cache,
+                                                  const timespec &scanStart) {
+    const QByteArray relative = dateName + '/' + name;
+    struct stat exportInfo {};
+    if (!statAt(rootFd, relative.constData(), exportInfo) || !S_ISDIR(exportInfo.st_mode))
+        return Refresh::gone;
+    timespec logMtime{};
+    if (cache.data.state == ProcessingState::error) {
+        struct stat logInfo {};
+        const QByteArray logName = relative + '/' + kErrorLogFileName;
+        if (statAt(rootFd, logName.constData(), logInfo))
+            logMtime = logInfo.st_mtim;
+    }
+    const bool changed = cache.stamp.racy || !sameTime(cache.stamp.mtime, exportInfo.st_mtim) ||
+                         !sameTime(cache.logMtime, logMtime) || alwaysReread(cache.data);
+    if (!changed)
+        return Refresh::unchanged;
+    const DirectoryListing date(rootFd, dateName.constData());
+    if (!date.isOpen())
+        return Refresh::gone;
+    cache.data = readExportDirectory(date, name, QFile::encodeName(root_) + '/' + relative);
+    cache.stamp = {exportInfo.st_mtim, isRacy(exportInfo.st_mtim, scanStart)};
+    cache.logMtime = {};
+    if (cache.data.state == ProcessingState::error) {
+        struct stat logInfo {};
+        const QByteArray logName = relative + '/' + kErrorLogFileName;
+        if (statAt(rootFd, logName.constData(), logInfo))
+            cache.logMtime = logInfo.st_mtim;
+    }
+    return Refresh::read;
+}
+
+DirectoryMap StoreScanner::rescan() {
+    work_ = {};
+    timespec scanStart{};
+    ::clock_gettime(CLOCK_REALTIME, &scanStart);
+
+    const QByteArray root = QFile::encodeName(root_);
+    const DirectoryListing rootListing(AT_FDCWD, root.constData());
+    if (!rootListing.isOpen())
+        throw FileSystemError("Cannot list " + root.toStdString() + ": " +
+                              std::strerror(rootListing.error()));
+    const int rootFd = rootListing.fd();
+
+    std::map<QByteArray, DateCache> seenDates;
+    DirectoryMap map;
+    for (const DirectoryEntry &date : rootListing.entries()) {
+        if (date.kind != EntryKind::directory)
+            continue;
+        struct stat dateInfo {};
+        if (!statAt(rootFd, date.name.constData(), dateInfo))
+            continue;
+        DateCache cache;
+        if (auto found = dates_.find(date.name); found != dates_.end())
+            cache = std::move(found->second);
+
+        if (cache.stamp.racy || !sameTime(cache.stamp.mtime, dateInfo.st_mtim)) {
+            // An unreadable date directory is left out rather than hiding every other date.
+            const DirectoryListing dateListing(rootFd, date.name.constData());
+            if (!dateListing.isOpen())
+                continue;
+            ++work_.datesListed;
+            const std::vector<DirectoryEntry> entries = dateListing.entries();
+            cache.hasEntries = !entries.empty();
+            cache.name = QFile::decodeName(date.name);
+            std::map<QByteArray, std::pair<QString, ExportCache>> exports;
+            for (const DirectoryEntry &entry : entries) {
+                if (entry.kind != EntryKind::directory)
+                    continue;
+                auto known = cache.exports.find(entry.name);
+                if (known != cache.exports.end())
+                    exports.emplace(entry.name, std::move(known->second));
+                else
+                    exports.emplace(entry.name,
+                                    std::pair{QFile::decodeName(entry.name), ExportCache{}});
+            }
+            cache.exports = std::move(exports);
+            cache.stamp = {dateInfo.st_mtim, isRacy(dateInfo.st_mtim, scanStart)};
+        }
+
+        if (cache.hasEntries) {
+            DirectoryMap::Exports &exportMap = map.directories[cache.name];
+            for (auto it = cache.exports.begin(); it != cache.exports.end();) {
+                auto &[name, entry] = *it;
+                if (entry.second.data.path.isEmpty())
+                    entry.second.stamp.racy = true;
+                const Refresh refreshed =
+                    refreshExport(rootFd, date.name, name, entry.second, scanStart);
+                if (refreshed == Refresh::gone) {
+                    it = cache.exports.erase(it);
+                    continue;
+                }
+                if (refreshed == Refresh::read)
+                    ++work_.exportsListed;
+                exportMap.emplace_hint(exportMap.end(), entry.first, entry.second.data);
+                ++it;
+            }
+        }
+        seenDates.emplace(date.name, std::move(cache));
+    }
+    // Dates that went away are forgotten with the old cache.
+    dates_ = std::move(seenDates);
+    return map;
+}
+
+} // namespace qorvin

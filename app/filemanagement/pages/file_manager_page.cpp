@@ -1,0 +1,54 @@
+#include "filemanagement/pages/file_manager_page.h"
+
+#include "components/app_scaffold.h"
+#include "components/language_change.h"
+#include "filemanagement/pages/downloader_history_widget.h"
+#include "filemanagement/pages/drag_drop_widget.h"
+#include "filemanagement/pages/sd_cards_connection_widget.h"
+#include "filemanagement/pages/staging_copies_widget.h"
+#include "l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qorvin {
+
+FileManagerPage::FileManagerPage(Places places, JobsCubit &jobs, SdCardsCubit &cards,
+                                 SettingsCubit &settings, Router &router, QWidget *parent,
+                                 std::chrono::milliseconds rescanPeriod)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("FileManagerPage"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(16);
+
+    auto *top = new QHBoxLayout();
+    top->setSpacing(16);
+    drop_ = new DragDropWidget(router, body);
+    cards_ = new SdCardsConnectionWidget(cards, jobs, router, body);
+    top->addWidget(drop_, 1);
+    top->addWidget(cards_, 1);
+    auto *topHolder = new QWidget(body);
+    topHolder->setLayout(top);
+    top->setContentsMargins(0, 0, 0, 0);
+    // As tall as the drop area's texts need in the longest language.
+    topHolder->setMinimumHeight(280);
+    column->addWidget(topHolder);
+
+    staging_ = new StagingCopiesWidget(places.stagingRoot, router, body);
+    column->addWidget(staging_);
+    history_ =
+        new DownloaderHistoryWidget(places.dataRoot, jobs, settings, router, body, rescanPeriod);
+    column->addWidget(history_, 1);
+    // Card copies change when exports are made from them; look again with every rescan.
+    connect(history_, &DownloaderHistoryWidget::reloaded, staging_, &StagingCopiesWidget::reload);
+
+    auto *scaffold = new AppScaffold(QString(), body);
+    onLanguageChange(scaffold, [scaffold] { scaffold->setTitle(S().extractorHomeTitle()); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scaffold);
+}
+
+} // namespace qorvin

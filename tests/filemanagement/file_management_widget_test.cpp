@@ -1,0 +1,589 @@
+#include "components/async_button.h"
+#include "components/circular_progress_indicator.h"
+#include "components/confirmation_dialog.h"
+#include "components/file_status_trailing.h"
+#include "components/tooltip_popup.h"
+#include "core/app_paths.h"
+#include "core/service_registry.h"
+#include "filemanagement/models/store_history_loader.h"
+#include "filemanagement/pages/downloader_history_widget.h"
+#include "filemanagement/pages/drag_drop_widget.h"
+#include "filemanagement/pages/extractor_process_page.h"
+#include "filemanagement/pages/file_downloader_page.h"
+#include "filemanagement/pages/file_manager_page.h"
+#include "filemanagement/pages/sd_cards_connection_widget.h"
+#include "filemanagement/pages/staging_copies_widget.h"
+#include "filemanagement/sd_cards_cubit.h"
+#include "jobs/card_file_copier_job_cubit.h"
+#include "jobs/extractor_cubit.h"
+#include "jobs/jobs_cubit.h"
+#include "jobs/util/marker_lock.h"
+#include "route_pages.h"
+#include "router.h"
+#include "settings/settings_cubit.h"
+#include "support/job_test_support.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using test::makeDir;
+using test::writeFile;
+
+// The file-management pages on a real router, with the job list and the cards registered as
+// the application registers them, a store in the test's own home, and messages recorded.
+class FileManagement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Router::setAnimationsEnabled(false);
+        QDir(AppPaths::supportDir()).removeRecursively();
+        context = test::installRegistry(dir.path() + "/settings.conf");
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        jobs = &registry.registerEager(std::make_unique<JobsCubit>());
+        cards = &registry.registerEager(std::make_unique<SdCardsCubit>());
+        router = std::make_unique<Router>(routePages(context->settings()),
+                                          QStringLiteral("/auth/extractorHistory"));
+        router->resize(1200, 900);
+        router->show();
+    }
+    void TearDown() override { router.reset(); }
+
+    template <typename Page> Page *page() const {
+        QWidget *top = router->currentPage();
+        if (auto *direct = qobject_cast<Page *>(top))
+            return direct;
+        return top ? top->findChild<Page *>() : nullptr;
+    }
+    FileManagerPage *home() const { return page<FileManagerPage>(); }
+    DownloaderHistoryWidget *history() const { return home()->history(); }
+
+    // Scans the store again and waits until the history shows the result.
+    void reload() {
+        // A scan already under way may have started before the test's last change.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !history()->loader()->isScanning(); }, 5000));
+        QSignalSpy shown(history(), &DownloaderHistoryWidget::reloaded);
+        history()->_loadDirectories();
+        ASSERT_TRUE(shown.wait(5000));
+        // Widgets added to a shown layout appear on the next turn of the event loop.
+        QCoreApplication::processEvents();
+    }
+    QString exportDir(const QString &date, const QString &name) const {
+        return AppPaths::dataRoot() + u'/' + date + u'/' + name;
+    }
+    QString file(const QString &name, qint64 size = 10) const {
+        const QString path = dir.path() + "/drop/" + name;
+        writeFile(path);
+        QFile f(path);
+        f.resize(size);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    test::TestRootContext *context = nullptr;
+    JobsCubit *jobs = nullptr;
+    SdCardsCubit *cards = nullptr;
+    std::unique_ptr<Router> router;
+};
+
+struct DropCase {
+    const char *what;
+    QStringList names;
+    // Sizes by name; 10 bytes when not given.
+    QMap<QString, qint64> sizes;
+    QString message;
+    QStringList files;
+    QString archive;
+};
+
+TEST_F(FileManagement, DropChecksComeInOrderAndOpenTheRightExtraction) {
+    const qint64 tooLarge = DragDropWidget::maxFileSize + 1;
+    const std::vector<DropCase> cases{
+        {"upper-case extension",
+         {"REC.LMR"},
+         {},
+         "File is not a .zip file or a .lmr file.",
+         {},
+         {}},
+        {"one unsupported among good ones",
+         {"a.lmr", "b.txt"},
+         {},
+         "File is not a .zip file or a .lmr file.",
+         {},
+         {}},
+        {"no extension at all", {"archive"}, {}, "File is not a .zip file or a .lmr file.", {}, {}},
+        {"too large",
+         {"big.lmr"},
+         {{"big.lmr", tooLarge}},
+         "File is too large. Please upload a file less than 4 GB.",
+         {},
+         {}},
+        {"format is checked before size",
+         {"big.lmr", "c.txt"},
+         {{"big.lmr", tooLarge}},
+         "File is not a .zip file or a .lmr file.",
+         {},
+         {}},
+        {"just at the limit",
+         {"max.lmr"},
+         {{"max.lmr", DragDropWidget::maxFileSize}},
+         {},
+         {"max.lmr"},
+         {}},
+        {"archive first opens only the archive", {"x.zip", "y.lmr"}, {}, {}, {}, "x.zip"},
+        {"recording first opens both as files", {"y.lmr", "x.zip"}, {}, {}, {"y.lmr", "x.zip"}, {}},
+    };
+    for (const DropCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        router->go(QStringLiteral("/auth/extractorHistory"));
+        context->messages.clear();
+        QList<DroppedFile> dropped;
+        for (const QString &name : c.names)
+            dropped.append({file(name, c.sizes.value(name, 10)), name});
+        home()->dropArea()->handleDrop(dropped);
+
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(context->messages, QStringList{c.message});
+            EXPECT_EQ(router->location(), QStringLiteral("/auth/extractorHistory"));
+            continue;
+        }
+        EXPECT_TRUE(context->messages.isEmpty());
+        auto *process = page<ExtractorProcessPage>();
+        ASSERT_TRUE(process);
+        const ExtractorCubit *job = process->extractionJob();
+        if (c.archive.isEmpty()) {
+            QStringList expected;
+            for (const QString &name : c.files)
+                expected.append(dir.path() + "/drop/" + name);
+            EXPECT_EQ(job->filePaths(), expected);
+            EXPECT_FALSE(job->archivePath());
+        } else {
+            EXPECT_EQ(job->archivePath(), dir.path() + "/drop/" + c.archive);
+            EXPECT_FALSE(job->filePaths());
+        }
+    }
+}
+
+TEST_F(FileManagement, DraggingOverTheZoneShowsAndADropHandsOverTheFiles) {
+    DragDropWidget *drop = home()->dropArea();
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(file("a.lmr"))});
+    const QPoint centre = drop->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &enter);
+    EXPECT_TRUE(drop->isDragging());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(drop, &leave);
+    EXPECT_FALSE(drop->isDragging());
+
+    QApplication::sendEvent(drop, &enter);
+    QDropEvent dropped(centre, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &dropped);
+    EXPECT_FALSE(drop->isDragging());
+    ASSERT_TRUE(page<ExtractorProcessPage>());
+    EXPECT_EQ(page<ExtractorProcessPage>()->extractionJob()->filePaths(),
+              QStringList{dir.path() + "/drop/a.lmr"});
+    delete mime;
+}
+
+struct StatusCase {
+    const char *what;
+    QList<QByteArray> markers;
+    bool hasLog;
+    bool progress, complete, retry, viewLogs;
+};
+
+TEST_F(FileManagement, EachStatusShowsItsControlsAndAlwaysRemove) {
+    const std::vector<StatusCase> cases{
+        {"done", {}, false, false, true, false, false},
+        {"extracting", {".1"}, false, true, false, false, false},
+        {"analysing", {".2"}, false, true, false, false, false},
+        {"report", {".3"}, false, true, false, false, false},
+        {"error with log", {".4"}, true, false, false, true, true},
+        {"error without log", {".4"}, false, false, false, true, false},
+    };
+    // Running jobs hold their markers; these stand in for them.
+    std::vector<MarkerLock> running;
+    for (const StatusCase &c : cases) {
+        const QString exportPath = exportDir("2024-03-05", c.what);
+        makeDir(exportPath);
+        for (const QByteArray &marker : c.markers) {
+            const QString name = QString::fromLatin1(marker);
+            if (name == ".1" || name == ".2")
+                running.push_back(MarkerLock::acquire(exportPath, name, MarkerLock::Mode::shared));
+            else
+                writeFile(exportPath + u'/' + name);
+        }
+        if (c.hasLog)
+            writeFile(exportPath + "/Error_log.txt", "rsync: write failed");
+    }
+    reload();
+    history()->setExpanded("2024-03-05", true);
+    for (const StatusCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        FileStatusWidget *status = history()->statusOf("2024-03-05", c.what);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->progressButton() != nullptr, c.progress);
+        EXPECT_EQ(status->completeButton() != nullptr, c.complete);
+        EXPECT_EQ(status->retryButton() != nullptr, c.retry);
+        EXPECT_EQ(status->viewLogsButton() != nullptr, c.viewLogs);
+        ASSERT_TRUE(status->removeButton());
+        EXPECT_TRUE(status->removeButton()->isEnabled());
+        if (status->progressButton()) {
+            EXPECT_FALSE(status->progressButton()->isEnabled());
+        }
+    }
+
+    // The log opens in a pop-up.
+    FileStatusWidget *failed = history()->statusOf("2024-03-05", "error with log");
+    QTest::mouseClick(failed->viewLogsButton(), Qt::LeftButton);
+    auto *popup = failed->findChild<TooltipPopup *>();
+    ASSERT_TRUE(popup && popup->overlay());
+    bool showsLog = false;
+    for (QLabel *label : popup->overlay()->findChildren<QLabel *>())
+        showsLog |= label->text() == QStringLiteral("rsync: write failed");
+    EXPECT_TRUE(showsLog);
+}
+
+// Finds the confirmation dialog on screen and presses one of its buttons.
+void answerConfirmation(bool confirm) {
+    ConfirmationDialog *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<ConfirmationDialog *>(widget);
+                    found && found->isVisible())
+                    dialog = found;
+            }
+            return dialog != nullptr;
+        },
+        2000));
+    QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
+}
+
+TEST_F(FileManagement, RemovingTheLastExportOfADateTakesTheDateAwayOnlyWhenConfirmed) {
+    makeDir(exportDir("2024-03-05", "P01"));
+    writeFile(exportDir("2024-03-05", "P01") + "/a.lmr");
+    makeDir(exportDir("2024-03-06", "Q"));
+    reload();
+    history()->setExpanded("2024-03-05", true);
+
+    QTest::mouseClick(history()->statusOf("2024-03-05", "P01")->removeButton(), Qt::LeftButton);
+    answerConfirmation(false);
+    reload();
+    EXPECT_TRUE(QDir(exportDir("2024-03-05", "P01")).exists());
+    ASSERT_TRUE(history()->statusOf("2024-03-05", "P01"));
+
+    QTest::mouseClick(history()->statusOf("2024-03-05", "P01")->removeButton(), Qt::LeftButton);
+    answerConfirmation(true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !QDir(exportDir("2024-03-05", "P01")).exists(); }, 5000));
+    reload();
+    // The empty date directory stays on disk but is no longer listed.
+    EXPECT_TRUE(QDir(AppPaths::dataRoot() + "/2024-03-05").exists());
+    EXPECT_FALSE(history()->dateHeader("2024-03-05"));
+    EXPECT_TRUE(history()->dateHeader("2024-03-06"));
+}
+
+// An export whose job was cut short is in error with its reason; Retry reruns the analysis and
+// the next rescan shows it completed.
+TEST_F(FileManagement, RetryBringsAnExportInErrorToCompleted) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    const QString exportPath = exportDir("2024-03-05", "P01");
+    writeFile(exportPath + "/a.lmr", "rec");
+    writeFile(exportPath + "/.4");
+    writeFile(exportPath + "/Error_log.txt",
+              "Interrupted: the application was closed while the analysis was running.");
+    reload();
+    history()->setExpanded("2024-03-05", true);
+    FileStatusWidget *status = history()->statusOf("2024-03-05", "P01");
+    ASSERT_TRUE(status && status->retryButton() && status->viewLogsButton());
+
+    QTest::mouseClick(status->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            FileStatusWidget *now = history()->statusOf("2024-03-05", "P01");
+            return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
+        },
+        10000));
+    EXPECT_FALSE(QFile::exists(exportPath + "/Error_log.txt"));
+}
+
+// A job killed with its process leaves a marker nobody holds: the history shows the export
+// interrupted, with its reason, and Retry brings it to completed.
+TEST_F(FileManagement, AKilledJobsExportShowsInterruptedAndRetryCompletesIt) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    const QString qorvin = QStringLiteral(QORVIN_BIN_DIR "/qorvin");
+    const QString slow = test::writeScript(tools, "slow", "sleep 30\n");
+    QProcess setting;
+    setting.start(qorvin, {"settings", "set", "analysis-binary", slow});
+    ASSERT_TRUE(setting.waitForFinished(20000));
+    writeFile(dir.path() + "/in/a.lmr", "rec");
+
+    QProcess import;
+    import.start(qorvin, {"import", "P01", dir.path() + "/in/a.lmr"});
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString exportPath = exportDir(today, "P01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(exportPath + "/.2"); }, 20000));
+    import.kill();
+    ASSERT_TRUE(import.waitForFinished(10000));
+
+    history()->setExpanded(today, true);
+    reload();
+    FileStatusWidget *status = history()->statusOf(today, "P01");
+    ASSERT_TRUE(status && status->retryButton() && status->viewLogsButton());
+    EXPECT_TRUE(status->data().errorLog.value_or(QString()).startsWith("Interrupted"));
+
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    QTest::mouseClick(status->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            FileStatusWidget *now = history()->statusOf(today, "P01");
+            return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
+        },
+        20000));
+}
+
+TEST_F(FileManagement, TheFirstLoadCreatesTheDataRootAndDatesComeNewestFirstCollapsed) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history()->isLoading(); }, 5000));
+    EXPECT_TRUE(QDir(AppPaths::dataRoot()).exists());
+    makeDir(exportDir("2024-01-02", "A"));
+    makeDir(exportDir("2024-01-10", "B"));
+    reload();
+    const QList<QToolButton *> headers = history()->findChildren<QToolButton *>();
+    QStringList dates;
+    for (QToolButton *header : headers) {
+        if (header->isVisible())
+            dates.append(header->text());
+        EXPECT_FALSE(header->isChecked());
+    }
+    EXPECT_EQ(dates, (QStringList{"2024-01-10", "2024-01-02"}));
+    FileStatusWidget *closed = history()->statusOf("2024-01-10", "B");
+    EXPECT_TRUE(!closed || !closed->isVisible());
+}
+
+// The card panel's action area, by the state of the most recent copy job.
+struct ActionCase {
+    const char *what;
+    std::optional<JobState> job;
+    qint64 recordings;
+    QString text;
+    QString button;
+    std::optional<int> progress;
+};
+
+TEST_F(FileManagement, CardActionAreaFollowsTheMostRecentCopyJob) {
+    const std::vector<ActionCase> cases{
+        {"no job, recordings", std::nullopt, 1000, {}, "Copy", {}},
+        {"no job, no recordings", std::nullopt, 0, "No .lmr files found", {}, {}},
+        {"job, no recordings left", JobState::completed("/x"), 0, "Files copied", {}, {}},
+        {"job not started", JobState::initial(), 1000, {}, {}, 0},
+        {"job running", JobState::running(40), 1000, {}, {}, 40},
+        {"job completed", JobState::completed("/x"), 1000, {}, "Copy", {}},
+        {"job failed", JobState::failed("Something went wrong."), 1000, {}, "Retry", {}},
+    };
+    for (const ActionCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        JobsCubit list;
+        const SdCardInfo card{"UUID-1", "31.9 GB", "CARD", "/media/card", c.recordings};
+        if (c.job) {
+            auto *job = new CardFileCopierJobCubit(card);
+            list.append(job);
+            job->emit(*c.job);
+        }
+        CardActionArea area(card, list, [](const SdCardInfo &) {});
+        area.show();
+        EXPECT_EQ(area.text()->isVisible() ? area.text()->text() : QString(), c.text);
+        EXPECT_EQ(area.button()->isVisible() ? area.button()->text() : QString(), c.button);
+        EXPECT_EQ(area.progress()->isVisible() ? std::optional<int>(area.progress()->value())
+                                               : std::nullopt,
+                  c.progress);
+    }
+}
+
+TEST_F(FileManagement, WhileOneCardCopiesEveryCardWithRecordingsShowsThatProgress) {
+    const SdCardInfo first{"UUID-1", "31.9 GB", "FIRST", "/media/first", 300'000'000};
+    const SdCardInfo second{"UUID-2", "15.9 GB", "SECOND", "/media/second", 2'000'000'000};
+    cards->emit(SdCardList{first, second});
+    SdCardsConnectionWidget *panel = home()->cardsPanel();
+    ASSERT_EQ(panel->actionAreas().size(), 2);
+    auto *job = new CardFileCopierJobCubit(first);
+    jobs->append(job);
+    job->emit(JobState::running(25));
+    QCoreApplication::processEvents();
+    for (CardActionArea *area : panel->actionAreas()) {
+        EXPECT_TRUE(area->progress()->isVisible());
+        EXPECT_EQ(area->progress()->value(), 25);
+        EXPECT_FALSE(area->button()->isVisible());
+    }
+    job->emit(JobState::running(60));
+    EXPECT_EQ(panel->actionAreas()[1]->progress()->value(), 60);
+
+    // The rows show each card's recordings over its size.
+    QStringList texts;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains("0.3 / 31.9 GB")) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains("2 / 15.9 GB"));
+}
+
+TEST_F(FileManagement, ThePanelShowsASpinnerThenNoCards) {
+    SdCardsConnectionWidget *panel = home()->cardsPanel();
+    cards->emit(std::nullopt);
+    EXPECT_TRUE(panel->spinner()->isVisible());
+    cards->emit(SdCardList{});
+    EXPECT_FALSE(panel->spinner()->isVisible());
+    EXPECT_TRUE(panel->emptyText()->isVisible());
+    EXPECT_EQ(panel->emptyText()->text(), "No sd cards connected");
+}
+
+QStringList uploadTexts(QListWidget *uploads) {
+    QStringList texts;
+    for (int i = 0; i < uploads->count(); ++i) {
+        QStringList row;
+        for (QLabel *label : uploads->itemWidget(uploads->item(i))->findChildren<QLabel *>()) {
+            if (!label->text().isEmpty())
+                row.append(label->text());
+        }
+        texts.append(row.join(u'|'));
+    }
+    return texts;
+}
+
+TEST_F(FileManagement, TheProcessScreenListsWhatWasBroughtIn) {
+    const QString staging = dir.path() + "/qorvinFiles/CARD/copy";
+    writeFile(staging + "/b.lmr");
+    writeFile(staging + "/a.lmr");
+    QFile(staging + "/a.lmr").resize(1'048'576'000);
+    writeFile(staging + "/notes.txt");
+    ExtractorProcessRoute fromCard;
+    fromCard.dir = staging;
+    fromCard.push(*router);
+    EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()),
+              (QStringList{"a.lmr|1.00 GB", "b.lmr|0.00 GB"}));
+
+    const QString archive = file("x.zip", 2'097'152'000);
+    ExtractorProcessRoute fromDrop;
+    fromDrop.archive = archive;
+    fromDrop.replace(*router);
+    EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()), (QStringList{"x.zip|2.00 GB"}));
+}
+
+TEST_F(FileManagement, AnExportNameMustNameOneDirectoryBeforeAnythingIsWritten) {
+    ExtractorProcessRoute route;
+    route.files = QStringList{file("a.lmr")};
+    route.push(*router);
+    ExtractorProcessPage *process = page<ExtractorProcessPage>();
+    const std::vector<std::pair<QString, QString>> refused{
+        {"", "Please provide a name"},
+        {"..", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
+        {".", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
+        {"a/b", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
+        {"a\\b", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
+    };
+    for (const auto &[name, message] : refused) {
+        SCOPED_TRACE(name.toStdString());
+        context->messages.clear();
+        process->nameField()->setText(name);
+        QCoro::waitFor(process->processFiles());
+        EXPECT_EQ(context->messages, QStringList{message});
+    }
+    EXPECT_TRUE(jobs->state().isEmpty());
+    EXPECT_TRUE(test::entriesOf(AppPaths::dataRoot()).isEmpty());
+}
+
+// The whole road through the widgets: a dropped ZIP is named, extracted, analysed, shown as
+// completed and downloaded.
+TEST_F(FileManagement, FromADroppedZipToADownload) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    const QString downloads = dir.path() + "/downloads";
+    makeDir(downloads);
+    QCoro::waitFor(context->settings().setDownloadsDirectoryPath(downloads));
+    const QString zip = dir.path() + "/drop/visit.zip";
+    makeDir(dir.path() + "/drop");
+    test::writeZip(zip, {{"REC_1.lmr", "one"}, {"REC_2.lmr", "two"}});
+
+    home()->dropArea()->handleDrop({{zip, "visit.zip"}});
+    ExtractorProcessPage *process = page<ExtractorProcessPage>();
+    ASSERT_TRUE(process);
+    QTest::keyClicks(process->nameField(), "P 01");
+    QTest::mouseClick(process->processButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 10000));
+
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString exportPath = exportDir(today, "P 01");
+    history()->setExpanded(today, true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            FileStatusWidget *status = history()->statusOf(today, "P 01");
+            // Done once the analysis has written its report and left.
+            return QFile::exists(exportPath + "/report.txt") && status && status->completeButton();
+        },
+        10000));
+    history()->setExpanded(today, true);
+    QTest::mouseClick(history()->statusOf(today, "P 01")->completeButton(), Qt::LeftButton);
+    FileDownloaderPage *download = page<FileDownloaderPage>();
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->status(), ProcessingState::allDone);
+    context->messages.clear();
+    QTest::mouseClick(download->downloadButton(), Qt::LeftButton);
+    EXPECT_EQ(context->messages,
+              QStringList{"The output can be found in the set downloads folder."});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(downloads + "/output_P 01/report.txt"); }, 10000));
+    EXPECT_TRUE(QFile::exists(downloads + "/output_P 01/REC_1.lmr"));
+}
+
+TEST_F(FileManagement, ACardCopyNeverProcessedIsListedWithAWayToProcessIt) {
+    const QString staging = AppPaths::stagingRoot() + "/CARD-A/copy-1";
+    writeFile(staging + "/REC_1.lmr", "one");
+    StagingCopiesWidget *copies = home()->stagingCopies();
+    QSignalSpy shown(copies, &StagingCopiesWidget::reloaded);
+    copies->reload();
+    ASSERT_TRUE(shown.wait(5000));
+    ASSERT_EQ(copies->processButtons().size(), 1);
+    EXPECT_TRUE(copies->isVisible());
+    QTest::mouseClick(copies->processButtons().first(), Qt::LeftButton);
+    ASSERT_TRUE(page<ExtractorProcessPage>());
+    EXPECT_EQ(page<ExtractorProcessPage>()->extractionJob()->sourceDirectory(), staging);
+}
+
+TEST_F(FileManagement, AStatusThatNamesNoValueShowsTheErrorPageInsteadOfADownload) {
+    FileDownloaderRoute route;
+    route.path = "/tmp/x";
+    route.date = "2024-03-05";
+    route.name = "x";
+    route.status = "finished";
+    route.replace(*router);
+    EXPECT_FALSE(page<FileDownloaderPage>());
+}
+
+} // namespace
+} // namespace qorvin
