@@ -3,6 +3,7 @@
 #include "app_logger.h"
 #include "config/env.h"
 #include "core/log_hub.h"
+#include "core/native_channels.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
@@ -51,8 +52,14 @@ QCoro::Task<> setup(SetupOptions options) {
 
     // 9. The state-holder observer joins here with the authentication state machine, the one
     //    event-driven holder it reports on.
-    // 10. registerAppToRunAtStartup and 11. registerNativeCommunicationChannels join here with
-    //     the native shell's channels.
+    // 10. Start at login, not waited for; 11. the shell's routing events.
+    if (options.channels) {
+        registerAppToRunAtStartup(*options.channels);
+        // Sign-in joins here with the authentication state machine; until then the app opens
+        // signed in, so every mounted root may route.
+        registerNativeCommunicationChannels(
+            *options.channels, registry.get<NavigatorKey>(), [] { return true; }, options.navigate);
+    }
     // 12. USB attach/detach listening joins here with the device link.
 
     // 13. The GraphQL client needs the endpoint; without it start-up stops here.

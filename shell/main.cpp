@@ -1,20 +1,34 @@
 #include "main.h"
+#include "app_delegate.h"
 #include "app_logger.h"
 #include "core/app_paths.h"
-#include "main_window.h"
+#include "core/message_channels.h"
+#include "login_item.h"
+#include "login_item_channel.h"
+#include "main_ui_window.h"
+#include "qorvin.h"
+#include "single_instance.h"
 #include "startup_metrics.h"
+#include "update_controller.h"
+#include "usb_added_source.h"
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
 
-QCoro::Task<> start(qorvin::shell::MainWindow &window, bool reportStartup) {
-    const qorvin::StartupOutcome outcome = co_await qorvin::main(window);
+QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels &channels,
+                    qorvin::shell::AppDelegate &delegate, bool reportStartup) {
+    const qorvin::StartupOutcome outcome = co_await qorvin::main(window, {}, &channels);
     if (outcome.succeeded) {
+        if (auto *root = qobject_cast<qorvin::Qorvin *>(window.centralWidget()))
+            QObject::connect(root, &qorvin::Qorvin::localeApplied, &delegate,
+                             &qorvin::shell::AppDelegate::retranslate);
+        delegate.retranslate();
         new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup, &window);
         co_return;
     }
@@ -32,11 +46,34 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
     qorvin::AppLogger::installSinks({qorvin::AppPaths::logFile()});
-    // --report-startup prints the start-up time and idle memory, then ends the app.
+    // --report-startup prints the start-up time and idle memory, then ends the app; being a
+    // measurement, it runs beside a running app instead of handing over to it.
     const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));
 
-    qorvin::shell::MainWindow window;
+    qorvin::shell::SingleInstance instance;
+    if (!reportStartup && !instance.claim())
+        return 0;
+    // With a tray icon, closing the window keeps the app (and its jobs) running; the menu
+    // brings the window back. Without one, closing the window ends the app as usual.
+    app.setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+
+    qorvin::MessageChannels channels;
+    const qorvin::shell::LoginItem loginItem(QCoreApplication::applicationFilePath());
+    qorvin::shell::installLoginItemChannel(channels, loginItem);
+
+    qorvin::shell::MainUiWindow window;
+    qorvin::shell::UpdateController updates(qorvin::shell::UpdateController::builtInFeed(),
+                                            QStringLiteral(QORVIN_VERSION));
+    qorvin::shell::AppDelegate delegate(window, channels, updates);
+    // USB attach events reach the delegate through this source.
+    qorvin::shell::UsbAddedSource usbAdded;
+    delegate.watchUsb(usbAdded);
+    QObject::connect(&instance, &qorvin::shell::SingleInstance::activationRequested, &delegate,
+                     &qorvin::shell::AppDelegate::openMainWindowHandler);
+    if (!reportStartup)
+        updates.scheduleBackgroundCheck();
+
     // Started from the event loop so that a failing start-up can end it.
-    QTimer::singleShot(0, &window, [&window, reportStartup] { start(window, reportStartup); });
+    QTimer::singleShot(0, &window, [&] { start(window, channels, delegate, reportStartup); });
     return app.exec();
 }

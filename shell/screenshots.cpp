@@ -16,7 +16,7 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "main.h"
-#include "main_window.h"
+#include "main_ui_window.h"
 #include "material_icons.h"
 #include "qorvin.h"
 #include "router.h"
@@ -146,7 +146,7 @@ QString outPrefix(const QString &language) {
 
 QCoro::Task<int> run() {
     Router::setAnimationsEnabled(false);
-    shell::MainWindow window;
+    shell::MainUiWindow window;
     const StartupOutcome outcome = co_await qorvin::main(window, gEnvPath);
     if (!outcome.succeeded) {
         QTextStream(stderr) << outcome.error << Qt::endl;
