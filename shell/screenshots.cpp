@@ -1,6 +1,7 @@
 // Renders every page of the application frame offscreen, in each interface language, into
 // PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
 #include "l10n/s.h"
+#include "app_delegate.h"
 #include "components/app_scaffold.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
@@ -12,6 +13,7 @@
 #include "components/side_navigation.h"
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
+#include "core/message_channels.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
@@ -24,12 +26,14 @@
 #include "settings/views/dropdowns.h"
 #include "settings/views/web_page_viewer.h"
 #include "theme.h"
+#include "update_controller.h"
 
 #include <QApplication>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTcpServer>
@@ -156,6 +160,12 @@ QCoro::Task<int> run() {
     co_await root->settings().waitUntilLoaded();
     co_await root->settings().setLocalAnalysisEnabled(true);
 
+    // The tray menu, as the shell builds it.
+    MessageChannels channels;
+    shell::UpdateController updates(QUrl(), QStringLiteral(QORVIN_VERSION),
+                                    [](const shell::UpdateCheckResult &) {});
+    shell::AppDelegate delegate(window, channels, updates, {[](int) {}, [](const QString &) {}});
+
     const QList<Shot> shots{
         {QStringLiteral("home"), QStringLiteral("/auth/home")},
         {QStringLiteral("settings"), QStringLiteral("/auth/settings")},
@@ -173,6 +183,11 @@ QCoro::Task<int> run() {
         co_await root->settings().setLocale(QLocale(language));
         co_await pause(50);
         const QString prefix = outPrefix(language);
+        delegate.retranslate();
+        delegate.statusMenu()->popup(QPoint(0, 0));
+        co_await pause(100);
+        save(*delegate.statusMenu(), prefix + QStringLiteral("tray-menu.png"));
+        delegate.statusMenu()->hide();
         for (const Shot &shot : shots) {
             root->router().go(shot.location);
             co_await pause(200);

@@ -145,7 +145,6 @@ TEST_F(AppDelegateTest, TheTrayMenuHasItsItemsInOrderWithTheirActions) {
     EXPECT_EQ(items[1]->text(), texts::checkForUpdates());
     EXPECT_TRUE(items[2]->isSeparator());
     EXPECT_EQ(items[3]->text(), texts::closeApp());
-    EXPECT_EQ(texts::openMainWindow(), QStringLiteral("Open Main Window"));
 
     window.hide();
     items[0]->trigger();

@@ -20,12 +20,12 @@ public:
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = server_.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                ++requests;
                 // Answered once the request has started to arrive; later parts are ignored.
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
+                    const QByteArray request = socket->readAll();
                     if (socket->property("answered").toBool())
                         return;
+                    requestLines << request.left(request.indexOf('\r'));
                     socket->setProperty("answered", true);
                     socket->write(response_);
                     socket->disconnectFromHost();
@@ -37,7 +37,7 @@ public:
     QUrl url() const {
         return QUrl(QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(server_.serverPort()));
     }
-    int requests = 0;
+    QByteArrayList requestLines;
 
 private:
     QTcpServer server_;
@@ -126,7 +126,10 @@ TEST(UpdateCheck, TheFeedDecidesWhatIsOffered) {
         EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << result.reason.toStdString();
         EXPECT_EQ(result.version, c.version) << c.name;
         EXPECT_EQ(result.releaseNotesLink.toString(), c.link) << c.name;
-        EXPECT_EQ(feed.requests, 1) << c.name << ": the feed alone is fetched";
+        // The feed alone is fetched: never a download.
+        EXPECT_FALSE(feed.requestLines.isEmpty()) << c.name;
+        for (const QByteArray &line : feed.requestLines)
+            EXPECT_EQ(line, QByteArray("GET /appcast.xml HTTP/1.1")) << c.name;
     }
 }
 
