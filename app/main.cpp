@@ -5,6 +5,7 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "qorvin.h"
+#include "router.h"
 #include "service_setup.h"
 #include "window_placement.h"
 
@@ -36,7 +37,7 @@ void applyMainWindowOptions(QWidget &window) {
     window.move(placement.framePosition);
 }
 
-QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath) {
+QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath, MessageChannels *channels) {
     // Showing the window is not waited for: it runs alongside the set-up.
     applyMainWindowOptions(window);
     if (window.isMinimized())
@@ -52,7 +53,10 @@ QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath) {
     // The failure is only noted inside the handler: GCC 12 corrupts the coroutine frame when a
     // coroutine returns from within a catch block.
     // Named, not a temporary: GCC 12 can destroy temporaries of a co_await expression twice.
-    const SetupOptions options{envPath};
+    const SetupOptions options{envPath, channels, [](RootContext &root, const QString &location) {
+                                   if (auto *screen = dynamic_cast<Qorvin *>(&root))
+                                       screen->router().go(location);
+                               }};
     QString failure;
     try {
         co_await setup(options);

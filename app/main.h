@@ -8,6 +8,8 @@ class QWidget;
 
 namespace qorvin {
 
+class MessageChannels;
+
 struct StartupOutcome {
     bool succeeded = false;
     // What stopped start-up, for the user; empty on success.
@@ -23,6 +25,8 @@ void applyMainWindowOptions(QWidget &window);
 
 // The application's start-up: shows the window, waits for the services, then attaches the root
 // screen. On a configuration failure no screen is attached and the outcome names the problem.
-QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath = {});
+// `channels` is the connection to the native shell, absent in tests.
+QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath = {},
+                                 MessageChannels *channels = nullptr);
 
 } // namespace qorvin

@@ -6,6 +6,7 @@
 #include "auth/oauth_client_provider.h"
 #include "config/env.h"
 #include "core/log_hub.h"
+#include "core/native_channels.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
@@ -82,8 +83,19 @@ QCoro::Task<> setup(SetupOptions options) {
 
     // 9. The state-holder observer: AuthBloc, the one event-driven holder, reports its events
     //    and transitions to the log hub itself.
-    // 10. registerAppToRunAtStartup and 11. registerNativeCommunicationChannels join here with
-    //     the native shell's channels.
+    // 10. Start at login, not waited for; 11. the shell's routing events, which move the app
+    //     only while a user is signed in (AuthBloc comes at step 16; asked when an event comes).
+    if (options.channels) {
+        registerAppToRunAtStartup(*options.channels);
+        registerNativeCommunicationChannels(
+            *options.channels, registry.get<NavigatorKey>(),
+            [] {
+                ServiceRegistry &services = ServiceRegistry::instance();
+                return services.isRegistered<AuthBloc>() &&
+                       services.get<AuthBloc>().state().isAuthenticated();
+            },
+            options.navigate);
+    }
     // 12. USB attach/detach events, started without waiting.
     {
         std::unique_ptr<UsbEventSource> usbEvents =

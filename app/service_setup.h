@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+
 #include <stdexcept>
 
 namespace qorvin {
@@ -17,11 +18,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class MessageChannels;
+class RootContext;
+
 struct SetupOptions {
+    using Navigation = std::function<void(RootContext &root, const QString &location)>;
+
+    SetupOptions(QString envPath = {}, MessageChannels *channels = nullptr,
+                 Navigation navigate = {})
+        : envPath(std::move(envPath))
+        , channels(channels)
+        , navigate(std::move(navigate)) {}
+
     // The configuration file; empty means ".env" among the assets.
     QString envPath;
     // Where USB attach/detach events come from; absent means the system's own monitor.
     std::function<std::unique_ptr<UsbEventSource>()> usbEvents = {};
+    // The connection to the native shell; without one (tests, the command line) the login
+    // item and the routing events are left out.
+    MessageChannels *channels = nullptr;
+    // How a routing event moves the mounted root screen to a location.
+    Navigation navigate;
 };
 
 // Loads the configuration and fills the service registry in its fixed order. Fails with a

@@ -1,21 +1,45 @@
 #include "main.h"
+#include "app_delegate.h"
 #include "app_logger.h"
 #include "config/env_choice.h"
 #include "core/app_paths.h"
-#include "main_window.h"
+#include "core/message_channels.h"
+#include "core/service_registry.h"
+#include "login_item.h"
+#include "login_item_channel.h"
+#include "main_ui_window.h"
+#include "platform/usb_event_source.h"
+#include "qorvin.h"
+#include "single_instance.h"
 #include "startup_metrics.h"
+#include "update_controller.h"
+#include "usb_added_source.h"
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
 
-QCoro::Task<> start(qorvin::shell::MainWindow &window, bool reportStartup, QString envPath) {
-    const qorvin::StartupOutcome outcome = co_await qorvin::main(window, envPath);
+QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels &channels,
+                    qorvin::shell::AppDelegate &delegate, qorvin::shell::UsbAddedSource &usbAdded,
+                    bool reportStartup, QString envPath) {
+    const qorvin::StartupOutcome outcome = co_await qorvin::main(window, envPath, &channels);
     if (outcome.succeeded) {
+        // The app's device monitor tells of every attach; it names no product, so one unnamed
+        // device stands for each notification.
+        qorvin::ServiceRegistry &registry = qorvin::ServiceRegistry::instance();
+        if (registry.isRegistered<qorvin::UsbEventSource>())
+            QObject::connect(&registry.get<qorvin::UsbEventSource>(),
+                             &qorvin::UsbEventSource::attached, &usbAdded,
+                             [&usbAdded] { Q_EMIT usbAdded.devicesAdded(QStringList{QString()}); });
+        if (auto *root = qobject_cast<qorvin::Qorvin *>(window.centralWidget()))
+            QObject::connect(root, &qorvin::Qorvin::localeApplied, &delegate,
+                             &qorvin::shell::AppDelegate::retranslate);
+        delegate.retranslate();
         new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup, &window);
         co_return;
     }
@@ -33,16 +57,39 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
     qorvin::AppLogger::installSinks({qorvin::AppPaths::logFile()});
-    // --report-startup prints the start-up time and idle memory, then ends the app.
+    // --report-startup prints the start-up time and idle memory, then ends the app; being a
+    // measurement, it runs beside a running app instead of handing over to it.
     const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));
 
     // Another configuration file: --env FILE or QORVIN_ENV_FILE (development, tests).
     QStringList arguments = app.arguments();
     const QString envPath = qorvin::takeEnvPath(arguments);
 
-    qorvin::shell::MainWindow window;
+    qorvin::shell::SingleInstance instance;
+    if (!reportStartup && !instance.claim())
+        return 0;
+    // With a tray icon, closing the window keeps the app (and its jobs) running; the menu
+    // brings the window back. Without one, closing the window ends the app as usual.
+    app.setQuitOnLastWindowClosed(!QSystemTrayIcon::isSystemTrayAvailable());
+
+    qorvin::MessageChannels channels;
+    const qorvin::shell::LoginItem loginItem(QCoreApplication::applicationFilePath());
+    qorvin::shell::installLoginItemChannel(channels, loginItem);
+
+    qorvin::shell::MainUiWindow window;
+    qorvin::shell::UpdateController updates(qorvin::shell::UpdateController::builtInFeed(),
+                                            QStringLiteral(QORVIN_VERSION));
+    qorvin::shell::AppDelegate delegate(window, channels, updates);
+    // USB attach events reach the delegate through this source.
+    qorvin::shell::UsbAddedSource usbAdded;
+    delegate.watchUsb(usbAdded);
+    QObject::connect(&instance, &qorvin::shell::SingleInstance::activationRequested, &delegate,
+                     &qorvin::shell::AppDelegate::openMainWindowHandler);
+    if (!reportStartup)
+        updates.scheduleBackgroundCheck();
+
     // Started from the event loop so that a failing start-up can end it.
     QTimer::singleShot(
-        0, &window, [&window, reportStartup, envPath] { start(window, reportStartup, envPath); });
+        0, &window, [&] { start(window, channels, delegate, usbAdded, reportStartup, envPath); });
     return app.exec();
 }

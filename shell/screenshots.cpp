@@ -1,6 +1,7 @@
 // Renders every page of the application frame offscreen, in each interface language, into
 // PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
 #include "l10n/s.h"
+#include "app_delegate.h"
 #include "auth/auth_bloc.h"
 #include "components/app_scaffold.h"
 #include "components/async_button.h"
@@ -14,6 +15,7 @@
 #include "components/side_navigation.h"
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
+#include "core/message_channels.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
@@ -23,7 +25,7 @@
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "main.h"
-#include "main_window.h"
+#include "main_ui_window.h"
 #include "material_icons.h"
 #include "qorvin.h"
 #include "router.h"
@@ -31,6 +33,7 @@
 #include "settings/views/dropdowns.h"
 #include "settings/views/web_page_viewer.h"
 #include "theme.h"
+#include "update_controller.h"
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -39,6 +42,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -213,7 +217,7 @@ QString outPrefix(const QString &language) {
 
 QCoro::Task<int> run() {
     Router::setAnimationsEnabled(false);
-    shell::MainWindow window;
+    shell::MainUiWindow window;
     const StartupOutcome outcome = co_await qorvin::main(window, gEnvPath);
     if (!outcome.succeeded) {
         QTextStream(stderr) << outcome.error << Qt::endl;
@@ -222,6 +226,12 @@ QCoro::Task<int> run() {
     auto *root = qobject_cast<Qorvin *>(window.centralWidget());
     co_await root->settings().waitUntilLoaded();
     co_await root->settings().setLocalAnalysisEnabled(true);
+
+    // The tray menu, as the shell builds it.
+    MessageChannels channels;
+    shell::UpdateController updates(QUrl(), QStringLiteral(QORVIN_VERSION),
+                                    [](const shell::UpdateCheckResult &) {});
+    shell::AppDelegate delegate(window, channels, updates, {[](int) {}, [](const QString &) {}});
 
     const QList<Shot> shots{
         {QStringLiteral("sign-in"), QStringLiteral("/auth")},
@@ -241,6 +251,11 @@ QCoro::Task<int> run() {
         co_await root->settings().setLocale(QLocale(language));
         co_await pause(50);
         const QString prefix = outPrefix(language);
+        delegate.retranslate();
+        delegate.statusMenu()->popup(QPoint(0, 0));
+        co_await pause(100);
+        save(*delegate.statusMenu(), prefix + QStringLiteral("tray-menu.png"));
+        delegate.statusMenu()->hide();
         for (const Shot &shot : shots) {
             root->router().go(shot.location);
             co_await pause(200);

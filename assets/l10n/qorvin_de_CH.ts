@@ -625,5 +625,37 @@
         <source>close</source>
         <translation>Schliessen</translation>
     </message>
+    <message>
+        <source>openMainWindow</source>
+        <translation>Hauptfenster öffnen</translation>
+    </message>
+    <message>
+        <source>checkForUpdates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>closeApp</source>
+        <translation>App schliessen</translation>
+    </message>
+    <message>
+        <source>updatesFromPackageManager</source>
+        <translation>Updates für Qorvin Researcher erhalten Sie über die Paketverwaltung Ihres Systems.</translation>
+    </message>
+    <message>
+        <source>updateUpToDate</source>
+        <translation>Qorvin Researcher %1 ist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>updateAvailable</source>
+        <translation>Qorvin Researcher %1 ist verfügbar. Sie haben Version %2.</translation>
+    </message>
+    <message>
+        <source>updateCheckFailed</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>updateReleaseNotes</source>
+        <translation>Versionshinweise</translation>
+    </message>
 </context>
 </TS>

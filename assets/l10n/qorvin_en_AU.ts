@@ -625,5 +625,37 @@
         <source>close</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>openMainWindow</source>
+        <translation>Open Main Window</translation>
+    </message>
+    <message>
+        <source>checkForUpdates</source>
+        <translation>Check for Updates</translation>
+    </message>
+    <message>
+        <source>closeApp</source>
+        <translation>Close app</translation>
+    </message>
+    <message>
+        <source>updatesFromPackageManager</source>
+        <translation>Updates for Qorvin Researcher come through your system's package manager.</translation>
+    </message>
+    <message>
+        <source>updateUpToDate</source>
+        <translation>Qorvin Researcher %1 is up to date.</translation>
+    </message>
+    <message>
+        <source>updateAvailable</source>
+        <translation>Qorvin Researcher %1 is available. You have version %2.</translation>
+    </message>
+    <message>
+        <source>updateCheckFailed</source>
+        <translation>The update check failed: %1</translation>
+    </message>
+    <message>
+        <source>updateReleaseNotes</source>
+        <translation>Release Notes</translation>
+    </message>
 </context>
 </TS>

@@ -625,5 +625,37 @@
         <source>close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>openMainWindow</source>
+        <translation>Ouvrir la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>checkForUpdates</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>closeApp</source>
+        <translation>Fermer l’app</translation>
+    </message>
+    <message>
+        <source>updatesFromPackageManager</source>
+        <translation>Les mises à jour de Qorvin Researcher passent par le gestionnaire de paquets de votre système.</translation>
+    </message>
+    <message>
+        <source>updateUpToDate</source>
+        <translation>Qorvin Researcher %1 est à jour.</translation>
+    </message>
+    <message>
+        <source>updateAvailable</source>
+        <translation>Qorvin Researcher %1 est disponible. Vous avez la version %2.</translation>
+    </message>
+    <message>
+        <source>updateCheckFailed</source>
+        <translation>La recherche de mises à jour a échoué : %1</translation>
+    </message>
+    <message>
+        <source>updateReleaseNotes</source>
+        <translation>Notes de version</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,8 @@
-#include "main_window.h"
+#include "main_ui_window.h"
 
 namespace qorvin::shell {
 
-MainWindow::MainWindow(QWidget *parent)
+MainUiWindow::MainUiWindow(QWidget *parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Qorvin Researcher"));
 }
