@@ -36,5 +36,6 @@ QCoro::Task<int> headerCommand(QStringList arguments);
 QCoro::Task<int> importCommand(QStringList arguments);
 QCoro::Task<int> pathsCommand(QStringList arguments);
 QCoro::Task<int> settingsCommand(QStringList arguments);
+QCoro::Task<int> verifyCommand(QStringList arguments);
 
 } // namespace qorvin::cli
