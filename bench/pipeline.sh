@@ -4,6 +4,7 @@
 #   qorvin import FILE...                   vs  cp
 #   qorvin import --dir (a move)            absolute time
 #   qorvin download                         vs  cp -r
+#   qorvin verify (the manifest's hashing)  vs  sha256sum
 # plus peak memory (/usr/bin/time -v) above the idle process, and the in-process event-loop gap
 # while an extraction and a download run together.
 #
@@ -22,7 +23,7 @@ runs=${QORVIN_BENCH_RUNS:-5}
 files=8
 file_mb=$((total_mb / files))
 
-for tool in hyperfine zip unzip /usr/bin/time; do
+for tool in hyperfine zip unzip sha256sum /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
 done
 [ -x "$qorvin" ] && [ -x "$gap_bench" ] || { echo "build first: $qorvin, $gap_bench" >&2; exit 2; }
@@ -116,6 +117,12 @@ rm -rf "$home/Downloads"
 record_rss "download" "$qorvin" download "$export_dir"
 rm -rf "$home/Downloads"
 
+echo "== hashing: qorvin verify vs sha256sum over the same recordings"
+# Imports and downloads hash as the bytes pass; this is the cost of one such pass on its own.
+hyperfine --runs "$runs" --warmup 1 --export-json "$results/verify.json" \
+    -n "qorvin verify" "'$qorvin' verify '$export_dir'" \
+    -n "sha256sum" "sha256sum '$export_dir'/*.lmr"
+
 echo "== event-loop gap while a ${total_mb} MB extraction and a ${total_mb} MB download run"
 mkdir -p "$work/gap"
 "$gap_bench" "$work/stored.zip" "$export_dir" "$work/gap" | tee "$results/gap.txt"
@@ -136,6 +143,12 @@ ratio "$results/zip_stored.json" 0 1 "import --zip stored"
 ratio "$results/zip_deflated.json" 0 1 "import --zip deflated"
 ratio "$results/files.json" 0 1 "import FILE... vs cp"
 ratio "$results/download.json" 0 1 "download vs cp -r"
+ratio "$results/verify.json" 0 1 "verify vs sha256sum"
+python3 - "$results/verify.json" "$total_mb" <<'PY'
+import json, sys
+anchor = json.load(open(sys.argv[1]))["results"][1]["median"]
+print(f"{'SHA-256 alone (sha256sum)':28s} {float(sys.argv[2]) / anchor:7.0f} MB/s")
+PY
 python3 - "$results/move.json" "$results/start.json" <<'PY'
 import json, sys
 move = json.load(open(sys.argv[1]))["results"][0]["median"]

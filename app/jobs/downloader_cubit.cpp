@@ -1,6 +1,7 @@
 #include "jobs/downloader_cubit.h"
 
 #include "core/app_paths.h"
+#include "jobs/provenance/export_verification.h"
 #include "jobs/util/export_name.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qorvin {
@@ -61,21 +63,54 @@ QCoro::Task<> DownloaderCubit::run(QString path, QString name) {
     }
 
     const QString target = downloads + QStringLiteral("/output_") + name;
-    QFuture<std::optional<QString>> work = runFileWork([path, target]() -> std::optional<QString> {
-        try {
-            copyTree(path, target);
-            return std::nullopt;
-        } catch (const std::exception &caught) {
-            return QString::fromUtf8(caught.what());
-        }
-    });
+    QFuture<std::optional<QString>> work =
+        runFileWork([path, target] { return copyAndVerify(path, target); });
     const std::optional<QString> failure = co_await work;
     if (!self)
         co_return;
     emit(failure ? JobState::failed(*failure) : JobState::completed(downloads));
 }
 
-void DownloaderCubit::copyTree(const QString &exportDir, const QString &target) {
+std::optional<QString> DownloaderCubit::copyAndVerify(const QString &exportDir,
+                                                      const QString &target) {
+    try {
+        // Read first: the manifest that vouches for the copy is the one present when it began.
+        const ManifestReading reading = readManifest(exportDir);
+        if (std::holds_alternative<NoManifest>(reading)) {
+            copyTree(exportDir, target);
+            return std::nullopt;
+        }
+        std::map<QString, FileDigest> copied;
+        copyTree(exportDir, target, &copied);
+        if (const auto *invalid = std::get_if<InvalidManifest>(&reading))
+            return QStringLiteral("Verification failed: the manifest of ") + exportDir +
+                   QStringLiteral(" cannot be trusted (") + invalid->reason +
+                   QStringLiteral("); the copy in ") + target +
+                   QStringLiteral(" is left for inspection");
+        std::map<QString, std::optional<FileDigest>> found;
+        const ExportManifest &manifest = std::get<ExportManifest>(reading);
+        for (const auto &[name, digest] : copied) {
+            const bool listed = std::any_of(
+                manifest.recordings.begin(), manifest.recordings.end(),
+                [&name](const ManifestRecording &recording) { return recording.path == name; });
+            if (listed || name.endsWith(QLatin1String(".lmr")))
+                found[name] = digest;
+        }
+        ExportVerification verification;
+        verification.outcome = ExportVerification::Outcome::checked;
+        verification.recordings = compareWithManifest(manifest, found);
+        if (!verification.hasDifferences())
+            return std::nullopt;
+        return QStringLiteral("Verification failed: ") + verification.summary() +
+               QStringLiteral(" (the copy in ") + target +
+               QStringLiteral(" is left for inspection)");
+    } catch (const std::exception &caught) {
+        return QString::fromUtf8(caught.what());
+    }
+}
+
+void DownloaderCubit::copyTree(const QString &exportDir, const QString &target,
+                               std::map<QString, FileDigest> *topLevelDigests) {
     const fs::path root = toPath(exportDir);
     const fs::path destinationRoot = toPath(target);
     std::error_code error;
@@ -106,7 +141,13 @@ void DownloaderCubit::copyTree(const QString &exportDir, const QString &target) 
         fs::create_directories(destination.parent_path(), error);
         if (error)
             fail(QStringLiteral("Cannot create directory"), destination.parent_path(), error);
-        copyFileReplacing(fromPath(it->path()), fromPath(destination));
+        if (topLevelDigests && it.depth() == 0) {
+            FileDigest digest;
+            copyFileReplacing(fromPath(it->path()), fromPath(destination), &digest);
+            (*topLevelDigests)[fromPath(it->path().filename())] = digest;
+        } else {
+            copyFileReplacing(fromPath(it->path()), fromPath(destination));
+        }
     }
     if (error)
         fail(QStringLiteral("Cannot read directory"), root, error);

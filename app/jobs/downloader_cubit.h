@@ -1,9 +1,12 @@
 #pragma once
 
 #include "jobs/job_cubit.h"
+#include "jobs/util/sha256.h"
 
 #include <QCoroTask>
 #include <QString>
+
+#include <map>
 
 namespace qorvin {
 
@@ -19,8 +22,15 @@ public:
     QCoro::Task<> run(QString path, QString name);
 
     // The blocking copy of `exportDir` into `target`; fails with FileSystemError, leaving what
-    // was copied so far.
-    static void copyTree(const QString &exportDir, const QString &target);
+    // was copied so far. With `topLevelDigests`, the files directly in `exportDir` are hashed as
+    // they are copied and their digests go there by name.
+    static void copyTree(const QString &exportDir, const QString &target,
+                         std::map<QString, FileDigest> *topLevelDigests = nullptr);
+
+    // The blocking copy followed by the check of the copied recordings against the export's
+    // manifest, when it has one. Returns the failure's text, or nothing; the copy stays either
+    // way.
+    static std::optional<QString> copyAndVerify(const QString &exportDir, const QString &target);
 };
 
 } // namespace qorvin

@@ -2,6 +2,8 @@
 
 #include "app_logger.h"
 #include "filemanagement/models/directory_services.h"
+#include "jobs/provenance/card_identity.h"
+#include "jobs/provenance/manifest_builder.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
 #include "jobs/util/file_work.h"
@@ -11,6 +13,7 @@
 #include "jobs/util/same_content.h"
 #include "jobs/util/zip_extraction.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
@@ -28,11 +31,47 @@ void moveStagingDirectory(const QString &source, const QString &exportDir) {
     const MoveOutcome outcome = moveEntries(source, exportDir);
     if (!outcome.succeeded())
         throw JobException(QStringLiteral("Directory rename failed: ") + outcome.failure);
-    if (!outcome.leftInSource.isEmpty())
+    if (!outcome.leftInSource.isEmpty()) {
         AppLogger::instance().e(
             QStringLiteral("Left in ") + source +
             QStringLiteral(" (they arrived while the recordings were moved): ") +
             outcome.leftInSource.join(QStringLiteral(", ")));
+        return;
+    }
+    // The card's identity has been taken into the manifest; with it gone the emptied staging
+    // folder goes too.
+    QFile::remove(source + QLatin1Char('/') + kCardIdentityFileName);
+    QDir().rmdir(source);
+}
+
+// What the manifest names as the import's source: the first input the job has.
+ManifestSource sourceOf(const ExtractDataParams &params, const QString &archiveSha256) {
+    ManifestSource source;
+    if (params.sourceDirectory) {
+        if (std::optional<ManifestSource> card = readCardIdentity(*params.sourceDirectory))
+            return *card;
+        source.kind = ManifestSource::Kind::stagingFolder;
+    } else if (params.filePaths) {
+        source.kind = ManifestSource::Kind::files;
+    } else if (params.archivePath) {
+        source.kind = ManifestSource::Kind::archive;
+        source.archiveName = QFileInfo(*params.archivePath).fileName();
+        source.archiveSha256 = archiveSha256;
+    }
+    return source;
+}
+
+// The archive's own digest, read beside the unpacking; nothing when it cannot be read.
+QFuture<std::optional<QString>> digestArchive(const std::optional<QString> &archivePath) {
+    if (!archivePath)
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    return runFileWork([path = *archivePath]() -> std::optional<QString> {
+        try {
+            return digestOfFile(path).sha256;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    });
 }
 
 // A dropped file never replaces a different file already in the export: that one may be the
@@ -56,19 +95,38 @@ void refuseReplacingDifferentFiles(const QStringList &paths, const QString &expo
 }
 
 // The blocking part of the data step. Returns the failure's text, or nothing on success.
-std::optional<QString> extractDataBlocking(const ExtractDataParams &params) {
+std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
+                                           const QString &appVersion) {
     try {
+        // Read before the move, which leaves hidden files such as this one behind.
+        const ManifestSource staged =
+            params.sourceDirectory ? sourceOf(params, QString()) : ManifestSource{};
+        QFuture<std::optional<QString>> archiveDigest = digestArchive(params.archivePath);
+        PassedDigests passed;
         if (params.sourceDirectory)
             moveStagingDirectory(*params.sourceDirectory, params.exportDir);
         if (params.filePaths) {
             refuseReplacingDifferentFiles(*params.filePaths, params.exportDir);
-            for (const QString &path : *params.filePaths)
-                copyFileReplacing(path,
-                                  params.exportDir + QLatin1Char('/') + QFileInfo(path).fileName());
+            for (const QString &path : *params.filePaths) {
+                const QString name = QFileInfo(path).fileName();
+                FileDigest digest;
+                copyFileReplacing(path, params.exportDir + QLatin1Char('/') + name, &digest);
+                passed[name] = digest;
+            }
         }
         if (params.archivePath)
-            extractTopLevelEntries(*params.archivePath, params.exportDir);
+            extractTopLevelEntries(*params.archivePath, params.exportDir, &passed);
         ExtractorCubit::validateData(params.exportDir);
+
+        ManifestSource source = staged;
+        if (!params.sourceDirectory) {
+            const std::optional<QString> archiveSha256 = archiveDigest.result();
+            if (params.archivePath && !archiveSha256)
+                throw JobException(QStringLiteral("Cannot read ") + *params.archivePath);
+            source = sourceOf(params, archiveSha256.value_or(QString()));
+        }
+        writeManifest(params.exportDir,
+                      buildManifest(params.exportDir, source, passed, appVersion));
         return std::nullopt;
     } catch (const std::exception &failure) {
         return QString::fromUtf8(failure.what());
@@ -138,7 +196,9 @@ ExtractDataParams ExtractorCubit::paramsFor(const QString &exportDir) const {
 }
 
 QFuture<std::optional<QString>> ExtractorCubit::extractData(ExtractDataParams params) {
-    return runFileWork([params] { return extractDataBlocking(params); });
+    return runFileWork([params, appVersion = QCoreApplication::applicationVersion()] {
+        return extractDataBlocking(params, appVersion);
+    });
 }
 
 void ExtractorCubit::validateData(const QString &exportDir) {

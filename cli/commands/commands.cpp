@@ -59,6 +59,10 @@ const std::vector<Command> &commands() {
                         "  qorvin settings unset analysis-binary"),
          QStringLiteral("Print the settings, change one, or return to the default analysis tool."),
          settingsCommand},
+        {QStringLiteral("verify"), QStringLiteral("qorvin verify EXPORT_DIR [--json]"),
+         QStringLiteral("Check an export's recordings against its manifest: ok, changed, missing "
+                        "or extra, each by name."),
+         verifyCommand},
         {QStringLiteral("whoami"), QStringLiteral("qorvin whoami [--json]"),
          QStringLiteral("Print the signed-in user's FHIR reference and practitioner roles."),
          whoamiCommand},

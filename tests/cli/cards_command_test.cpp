@@ -88,7 +88,7 @@ TEST_F(CardsCommand, CopyEmptiesTheCardIntoAStagingDirectory) {
     EXPECT_TRUE(result.stdOut.endsWith("copy: JobState.completed(outputDir: " + staging +
                                        ")\nstaging: " + staging + "\n"))
         << result.stdOut.toStdString();
-    EXPECT_EQ(entriesOf(staging), (QStringList{"a.lmr", "b.lmr"}));
+    EXPECT_EQ(entriesOf(staging), (QStringList{".qorvin-card.json", "a.lmr", "b.lmr"}));
     EXPECT_TRUE(entriesOf(card).isEmpty());
 
     // Now the card holds nothing to copy.
@@ -110,7 +110,8 @@ TEST_F(CardsCommand, CopyWithImportEndsInAnAnalysedExport) {
     EXPECT_TRUE(result.stdOut.contains("extraction: JobState.completed(outputDir: null)"));
     EXPECT_TRUE(result.stdOut.contains("analysis: JobState.completed(outputDir: null)"));
     EXPECT_TRUE(result.stdOut.contains("export: " + exportDir + "\n"));
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{"a.lmr", "b.lmr", "report.csv", "report.json"}));
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "a.lmr", "b.lmr",
+                                                 "report.csv", "report.json"}));
     EXPECT_TRUE(entriesOf(card).isEmpty());
     // The extraction took the staging directory's recordings and removed it.
     EXPECT_TRUE(entriesOf(stagingParent()).isEmpty());

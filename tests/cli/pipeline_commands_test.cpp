@@ -56,8 +56,9 @@ TEST_F(PipelineCommandsTest, ImportOfDroppedFilesRunsTheAnalysis) {
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
     EXPECT_TRUE(result.stdOut.contains("extraction: JobState.completed(outputDir: null)"));
     EXPECT_TRUE(result.stdOut.contains("analysis: JobState.completed(outputDir: null)"));
-    EXPECT_EQ(entriesOf(exportDir("P 01")),
-              (QStringList{"a.lmr", "notes.txt", "report.csv", "report.json"}));
+    EXPECT_EQ(
+        entriesOf(exportDir("P 01")),
+        (QStringList{".qorvin-manifest.json", "a.lmr", "notes.txt", "report.csv", "report.json"}));
 }
 
 TEST_F(PipelineCommandsTest, ImportFromArchiveAndStagingDirectory) {
@@ -66,13 +67,13 @@ TEST_F(PipelineCommandsTest, ImportFromArchiveAndStagingDirectory) {
         runCli({"import", "Z", "--zip", home.path() + "/drop.zip", "--no-analysis"}, home);
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
     EXPECT_FALSE(result.stdOut.contains("analysis:"));
-    EXPECT_EQ(entriesOf(exportDir("Z")), QStringList{"a.lmr"});
+    EXPECT_EQ(entriesOf(exportDir("Z")), (QStringList{".qorvin-manifest.json", "a.lmr"}));
 
     const QString staging = home.path() + "/staging";
     writeFile(staging + "/1.lmr", kRecording);
     result = runCli({"import", "S", "--dir", staging, "--no-analysis"}, home);
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
-    EXPECT_EQ(entriesOf(exportDir("S")), QStringList{"1.lmr"});
+    EXPECT_EQ(entriesOf(exportDir("S")), (QStringList{".qorvin-manifest.json", "1.lmr"}));
     EXPECT_FALSE(QFile::exists(staging));
 }
 
@@ -96,12 +97,13 @@ TEST_F(PipelineCommandsTest, AnalyzeRetriesAndDownloadCopies) {
 
     test::CliResult result = runCli({"analyze", exportDir("P")}, home);
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
-    EXPECT_EQ(entriesOf(exportDir("P")), (QStringList{"a.lmr", "report.csv", "report.json"}));
+    EXPECT_EQ(entriesOf(exportDir("P")),
+              (QStringList{".qorvin-manifest.json", "a.lmr", "report.csv", "report.json"}));
 
     result = runCli({"download", exportDir("P")}, home);
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
     EXPECT_EQ(entriesOf(home.path() + "/Downloads/output_P"),
-              (QStringList{"a.lmr", "report.csv", "report.json"}));
+              (QStringList{".qorvin-manifest.json", "a.lmr", "report.csv", "report.json"}));
 
     const QString chosen = home.path() + "/chosen folder";
     ASSERT_EQ(runCli({"settings", "set", "downloads", chosen}, home).exitCode, 0);

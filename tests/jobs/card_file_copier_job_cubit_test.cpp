@@ -2,8 +2,10 @@
 
 #include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "jobs/extractor_cubit.h"
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/provenance/export_manifest.h"
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
@@ -11,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -127,12 +130,37 @@ TEST_F(CardCopyJob, CompletesWithTheStagingDirectoryAndLogsTheRecorder) {
     ASSERT_EQ(dirs.size(), 1);
     const QString staging = AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/") + dirs.first();
     expectOneRunThen(states, JobState::completed(staging));
-    EXPECT_EQ(entriesOf(staging), (QStringList{"a.lmr", "b.lmr"}));
+    EXPECT_EQ(entriesOf(staging), (QStringList{".qorvin-card.json", "a.lmr", "b.lmr"}));
     EXPECT_EQ(entriesOf(mount), QStringList{"readme.txt"});
     EXPECT_TRUE(LogCapture::lines().contains("=== CPU ID Long: 5EADBEEF00000000"));
     EXPECT_TRUE(LogCapture::lines().contains("=== CPU ID: 0"));
     EXPECT_TRUE(LogCapture::lines().contains("=== Dir: " + staging));
     EXPECT_TRUE(context->messages.isEmpty());
+}
+
+TEST_F(CardCopyJob, TheCardsIdentityReachesTheExportsManifest) {
+    addRecording(QStringLiteral("a.lmr"), 0x5EADBEEF00000000);
+    ASSERT_TRUE(runJob().last().isCompleted());
+    const QString staging =
+        AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/") + stagingDirs().first();
+
+    JobsCubit jobs;
+    ExtractorCubit *extraction = jobs.createExtractionJob();
+    extraction->setSourceDirectory(staging);
+    const QString exportDir = media.path() + QStringLiteral("/data/2024-06-01/P01");
+    jobs.runExtractionJob(extraction, exportDir);
+    ASSERT_EQ(QCoro::waitFor(waitForEnd(extraction)), JobState::completed());
+
+    const ManifestReading reading = readManifest(exportDir);
+    ASSERT_TRUE(std::holds_alternative<ExportManifest>(reading));
+    const ExportManifest &manifest = std::get<ExportManifest>(reading);
+    EXPECT_EQ(manifest.source.kind, ManifestSource::Kind::card);
+    EXPECT_EQ(manifest.source.volumeUuid, QStringLiteral("0E23-1A2B"));
+    EXPECT_EQ(manifest.source.volumeName, QStringLiteral("MY \"CARD\""));
+    ASSERT_EQ(manifest.recordings.size(), 1);
+    EXPECT_EQ(manifest.recordings[0].cpuIdLong, QStringLiteral("5EADBEEF00000000"));
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "a.lmr"}));
+    EXPECT_FALSE(QFile::exists(staging)) << "the emptied staging folder goes";
 }
 
 TEST_F(CardCopyJob, ToolFailuresAreToldToTheUserOnce) {
@@ -261,8 +289,11 @@ TEST_F(CardCopyJob, ACardPulledMidCopyLosesNothing) {
     EXPECT_TRUE(QFile::exists(staging + QStringLiteral("/a.lmr")));
     EXPECT_GE(stillOnCard, 1);
     // No partial file is left behind as if it were a recording.
-    for (const QString &name : entriesOf(staging))
+    for (const QString &name : entriesOf(staging)) {
+        if (name == QStringLiteral(".qorvin-card.json"))
+            continue;
         EXPECT_EQ(readFile(staging + u'/' + name), contents.value(name)) << name.toStdString();
+    }
 }
 
 TEST(CardCopyJobs, CopyCardFilesListsAJobAlreadyAtWork) {

@@ -61,7 +61,7 @@ TEST_F(ExtractorTest, ArchiveYieldsOnlyItsTopLevelEntries) {
         {"notes.txt", "hello", true},
     });
     EXPECT_EQ(end, JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{"a.lmr", "notes.txt"}));
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "a.lmr", "notes.txt"}));
     EXPECT_EQ(readFile(exportDir + "/a.lmr"), kRecording);
     EXPECT_EQ(readFile(exportDir + "/notes.txt"), "hello");
 }
@@ -84,7 +84,7 @@ TEST_F(ExtractorTest, EntryNamesThatWouldLeaveTheExportAreSkipped) {
         {"good.lmr", kRecording},
     });
     EXPECT_EQ(end, JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), QStringList{"good.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "good.lmr"}));
     EXPECT_EQ(entriesOf(dir.path() + "/data/2024-06-01"), QStringList{"P 01"});
     EXPECT_FALSE(QFile::exists("/absolute.lmr"));
 }
@@ -102,7 +102,8 @@ TEST_F(ExtractorTest, NamesHoldingNulStayInsideTheExport) {
     ExtractorCubit *job = jobs.createExtractionJob();
     job->setArchivePath(archive);
     EXPECT_EQ(runJob(job), JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{"evil .lmr", "good.lmr"}));
+    EXPECT_EQ(entriesOf(exportDir),
+              (QStringList{".qorvin-manifest.json", "evil .lmr", "good.lmr"}));
     EXPECT_EQ(entriesOf(dir.path() + "/data/2024-06-01"), QStringList{"P 01"});
 }
 
@@ -110,7 +111,7 @@ TEST_F(ExtractorTest, SymbolicLinkEntriesAreNotWritten) {
     const JobState end =
         extractArchive({{"link.lmr", "/etc/passwd", false, true}, {"a.lmr", kRecording}});
     EXPECT_EQ(end, JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), QStringList{"a.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "a.lmr"}));
 }
 
 TEST_F(ExtractorTest, UnreadableArchivesFailAndKeepWhatArrived) {
@@ -177,7 +178,8 @@ TEST_F(ExtractorTest, DroppedFilesAreCopiedUnchangedAndTheLastOfANameWins) {
     EXPECT_EQ(job->getFiles()[1], (FileReference{paths[1], "y.zip"}));
 
     EXPECT_EQ(runJob(job), JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{"same.lmr", "x.lmr", "y.zip"}));
+    EXPECT_EQ(entriesOf(exportDir),
+              (QStringList{".qorvin-manifest.json", "same.lmr", "x.lmr", "y.zip"}));
     EXPECT_EQ(readFile(exportDir + "/x.lmr"), kRecording);
     EXPECT_EQ(readFile(exportDir + "/y.zip"), "not unpacked");
     EXPECT_EQ(readFile(exportDir + "/same.lmr"), "second");
@@ -211,7 +213,7 @@ TEST_F(ExtractorTest, StagingDirectoryIsMovedIn) {
     job->setSourceDirectory(staging);
     EXPECT_EQ(job->getFiles().size(), 2);
     EXPECT_EQ(runJob(job), JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{"1.lmr", "2.lmr"}));
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "1.lmr", "2.lmr"}));
     EXPECT_FALSE(QFile::exists(staging));
 }
 
@@ -246,7 +248,7 @@ TEST_F(ExtractorTest, SuccessClearsAnEarlierFailureAndStatesComeInOrder) {
     test::StateRecorder recorder(job);
     EXPECT_EQ(runJob(job), JobState::completed());
     EXPECT_EQ(recorder.states, (QList<JobState>{JobState::running(0), JobState::completed()}));
-    EXPECT_EQ(entriesOf(exportDir), QStringList{"x.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "x.lmr"}));
 }
 
 TEST_F(ExtractorTest, MarkerIsPresentWhileTheWorkerRuns) {
@@ -298,7 +300,8 @@ TEST_F(ExtractorTest, ArchiveNamesWithoutTheUtf8FlagAreReadAsCp437) {
                                           "second"},
                                          {"caf\xc3\xa9.lmr", kRecording}});
     EXPECT_EQ(end, JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{QString::fromUtf8("caf\xc3\xa9.lmr"),
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{QStringLiteral(".qorvin-manifest.json"),
+                                                 QString::fromUtf8("caf\xc3\xa9.lmr"),
                                                  QString::fromUtf8("\xc2\xa0"
                                                                    "A.lmr"),
                                                  QString::fromUtf8("\xe2\x96\xa0"
@@ -336,7 +339,7 @@ TEST_F(ExtractorTest, HiddenTopLevelEntriesAreNotUnpacked) {
                                          {".hidden.lmr", "x"},
                                          {"a.lmr", kRecording}});
     EXPECT_EQ(end, JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), QStringList{"a.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "a.lmr"}));
 }
 
 TEST_F(ExtractorTest, ARecordingInTheExportIsNeverReplacedByADifferentOne) {
@@ -413,7 +416,7 @@ TEST_F(ExtractorTest, ARerunRemovesWhatAnInterruptedRunLeft) {
     ExtractorCubit *job = jobs.createExtractionJob();
     job->setFilePaths(QStringList{dir.path() + "/in/x.lmr"});
     EXPECT_EQ(runJob(job), JobState::completed());
-    EXPECT_EQ(entriesOf(exportDir), QStringList{"x.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "x.lmr"}));
 }
 
 TEST_F(ExtractorTest, NoRecordingsSaysWhenOnlyTheCaseOfTheExtensionDiffers) {

@@ -1,6 +1,7 @@
 #include "jobs/util/file_copy.h"
 
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/sha256.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,16 +84,18 @@ void ReplacingFileWriter::fail(const QString &action, int error) const {
 void ReplacingFileWriter::write(const char *data, qint64 size) {
     if (!writeAll(fd_, data, size))
         fail(QStringLiteral("Cannot write"), errno);
+    if (hash_)
+        hash_->update(data, size);
 }
 
 void ReplacingFileWriter::copyFrom(int sourceFd, const QString &sourcePath) {
     // A clone shares the blocks on file systems that support it; anything else falls through.
     struct stat info {};
-    if (::fstat(sourceFd, &info) == 0 && ::lseek(sourceFd, 0, SEEK_CUR) == 0 &&
+    if (!hash_ && ::fstat(sourceFd, &info) == 0 && ::lseek(sourceFd, 0, SEEK_CUR) == 0 &&
         ::ioctl(fd_, FICLONE, sourceFd) == 0)
         return;
 
-    bool kernelCopy = true;
+    bool kernelCopy = !hash_;
     while (kernelCopy) {
         const ssize_t copied = ::copy_file_range(sourceFd, nullptr, fd_, nullptr, kKernelChunk, 0);
         if (copied == 0)
@@ -180,7 +183,7 @@ void removePartialFiles(const QString &dir, bool evenOfRunningWriters) {
         ::unlink(path.constData());
 }
 
-void copyFileReplacing(const QString &source, const QString &destination) {
+void copyFileReplacing(const QString &source, const QString &destination, FileDigest *digest) {
     const QByteArray sourcePath = QFile::encodeName(source);
     const int fd = ::open(sourcePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -205,8 +208,15 @@ void copyFileReplacing(const QString &source, const QString &destination) {
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     ReplacingFileWriter writer(destination);
+    std::optional<Sha256> hash;
+    if (digest) {
+        hash.emplace();
+        writer.hashInto(&*hash);
+    }
     writer.copyFrom(fd, source);
     writer.commit();
+    if (digest)
+        *digest = {hash->size(), hash->hexDigest()};
 }
 
 } // namespace qorvin

@@ -3,7 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace qorvin {
+
+class Sha256;
+struct FileDigest;
 
 // Writes a file so that an existing file of that name is replaced only by a complete new one:
 // the bytes go to a hidden temporary file beside the destination, which commit() renames into
@@ -16,9 +21,12 @@ public:
     ReplacingFileWriter(const ReplacingFileWriter &) = delete;
     ReplacingFileWriter &operator=(const ReplacingFileWriter &) = delete;
 
+    // Every byte written from now on also goes into `hash` (which must outlive the writer).
+    void hashInto(Sha256 *hash) { hash_ = hash; }
     void write(const char *data, qint64 size);
     // Copies everything from the open descriptor `sourceFd` (at its current offset) into the
-    // file, in the kernel where the file system allows it.
+    // file, in the kernel where the file system allows it and no hash is asked for (a kernel
+    // copy never shows the bytes).
     void copyFrom(int sourceFd, const QString &sourcePath);
     void commit();
     // Like commit(), but fails (leaving the destination as it is) when it already exists.
@@ -30,11 +38,14 @@ private:
     QString destination_;
     QByteArray tempPath_;
     int fd_ = -1;
+    Sha256 *hash_ = nullptr;
 };
 
 // Streams the regular file `source` into `destination`, replacing a file of that name.
-// Refuses directories and other non-regular files. Fails with FileSystemError.
-void copyFileReplacing(const QString &source, const QString &destination);
+// Refuses directories and other non-regular files. Fails with FileSystemError. With `digest`,
+// the copied bytes are hashed as they pass and their size and SHA-256 go there.
+void copyFileReplacing(const QString &source, const QString &destination,
+                       FileDigest *digest = nullptr);
 
 // Whether `name` is the hidden temporary file of an unfinished write, ".NAME.part-PID-N"; its
 // writer's process id goes to `pid` when given.

@@ -1,7 +1,9 @@
 #include "jobs/util/sd_cards.h"
 
+#include "app_logger.h"
 #include "core/app_paths.h"
 #include "core/process_runner.h"
+#include "jobs/provenance/card_identity.h"
 #include "jobs/util/export_name.h"
 
 #include <QCoroFuture>
@@ -110,6 +112,13 @@ QCoro::Task<RsyncResponse> copyQorvinFilesToLocalStorage(SdCardInfo card,
     const ProcessResult result = co_await copying;
     progressTimer.stop();
     reports->ended = true;
+    // Written after the copy, so the progress measure sees only the recordings. Whatever rsync
+    // managed to move is attributable to the card, so a failed copy records it too.
+    try {
+        writeCardIdentity(stagingDir, card);
+    } catch (const std::exception &failure) {
+        AppLogger::instance().e(QString::fromUtf8(failure.what()));
+    }
 
     RsyncResponse response{result.succeeded(), std::nullopt, stagingDir, std::nullopt};
     if (!response.isSuccess)

@@ -79,10 +79,12 @@ struct PlannedEntry {
     QString name;
 };
 
-void unpackEntry(zip_t *archive, const PlannedEntry &planned, const QString &archivePath,
-                 const QString &destination) {
+FileDigest unpackEntry(zip_t *archive, const PlannedEntry &planned, const QString &archivePath,
+                       const QString &destination) {
     EntryPointer entry = openEntry(archive, planned.index, archivePath, planned.rawName);
     ReplacingFileWriter writer(destination);
+    Sha256 hash;
+    writer.hashInto(&hash);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), buffer.data(), kChunk);
@@ -95,6 +97,8 @@ void unpackEntry(zip_t *archive, const PlannedEntry &planned, const QString &arc
         writer.write(buffer.constData(), got);
     }
     writer.commit();
+    const qint64 size = hash.size();
+    return {size, hash.hexDigest()};
 }
 
 // Whether the entry's bytes equal the file at `path`.
@@ -161,7 +165,8 @@ bool isTopLevelEntryName(const QByteArray &rawName) {
     return !rawName.isEmpty() && !rawName.startsWith('.') && !rawName.contains('\0');
 }
 
-void extractTopLevelEntries(const QString &archivePath, const QString &exportDir) {
+void extractTopLevelEntries(const QString &archivePath, const QString &exportDir,
+                            std::map<QString, FileDigest> *digests) {
     int openError = 0;
     zip_t *opened = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError);
     if (!opened)
@@ -182,8 +187,12 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
                                QStringLiteral(" already holds different files of the same name: ") +
                                clashes.join(QStringLiteral(", ")))
                                   .toStdString());
-    for (const PlannedEntry &entry : planned)
-        unpackEntry(archive.get(), entry, archivePath, exportDir + QLatin1Char('/') + entry.name);
+    for (const PlannedEntry &entry : planned) {
+        const FileDigest digest = unpackEntry(archive.get(), entry, archivePath,
+                                              exportDir + QLatin1Char('/') + entry.name);
+        if (digests)
+            (*digests)[entry.name] = digest;
+    }
 }
 
 } // namespace qorvin

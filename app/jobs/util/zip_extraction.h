@@ -1,7 +1,11 @@
 #pragma once
 
+#include "jobs/util/sha256.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <map>
 
 namespace qorvin {
 
@@ -13,7 +17,9 @@ bool isTopLevelEntryName(const QByteArray &rawName);
 // Unpacks the top-level entries of the ZIP archive at `archivePath` into `exportDir`, in
 // archive order, each replacing a file of the same name. Symbolic-link entries are skipped.
 // Fails with FileSystemError when the archive cannot be read or a file cannot be written.
-// Blocking; meant for a worker thread.
-void extractTopLevelEntries(const QString &archivePath, const QString &exportDir);
+// With `digests`, each written file's size and SHA-256, hashed as it is unpacked, go there by
+// file name. Blocking; meant for a worker thread.
+void extractTopLevelEntries(const QString &archivePath, const QString &exportDir,
+                            std::map<QString, FileDigest> *digests = nullptr);
 
 } // namespace qorvin

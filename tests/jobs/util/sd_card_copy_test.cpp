@@ -71,7 +71,8 @@ TEST_F(CardCopy, MovesTheRecordingsIntoAStagingDirectoryOfItsOwn) {
     EXPECT_EQ(uuid.version(), QUuid::Time);
     EXPECT_EQ(QFileInfo(first.outputDir).fileName(), uuid.toString(QUuid::WithoutBraces));
 
-    EXPECT_EQ(entriesOf(first.outputDir), recordings);
+    // The card's identity goes with its recordings, for the export's manifest.
+    EXPECT_EQ(entriesOf(first.outputDir), QStringList{".qorvin-card.json"} + recordings);
     for (const QString &name : recordings)
         EXPECT_EQ(readFile(first.outputDir + u'/' + name), name.toUtf8().repeated(1000));
     EXPECT_EQ(entriesOf(mount), (QStringList{".a b.lmr", "b.LMR", "notes.txt", "sub"}));
@@ -82,7 +83,7 @@ TEST_F(CardCopy, MovesTheRecordingsIntoAStagingDirectoryOfItsOwn) {
     EXPECT_EQ(second.exitCode, 23);
     EXPECT_NE(second.outputDir, first.outputDir);
     EXPECT_TRUE(QFileInfo(second.outputDir).isDir());
-    EXPECT_TRUE(entriesOf(second.outputDir).isEmpty());
+    EXPECT_EQ(entriesOf(second.outputDir), QStringList{".qorvin-card.json"});
     EXPECT_EQ(entriesOf(mount).size(), 4);
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "jobs/provenance/export_manifest.h"
+#include "jobs/util/sha256.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+namespace qorvin {
+
+// How one recording compares with the export's manifest.
+enum class RecordingCheck {
+    ok,
+    // Other bytes or another size than the manifest records.
+    changed,
+    // In the manifest, not in the export.
+    missing,
+    // A recording in the export that the manifest does not list.
+    extra,
+};
+
+QString toString(RecordingCheck check);
+
+struct RecordingVerdict {
+    QString path;
+    RecordingCheck check = RecordingCheck::ok;
+    bool operator==(const RecordingVerdict &) const = default;
+};
+
+struct ExportVerification {
+    enum class Outcome {
+        // The manifest read; `recordings` says how each recording compares.
+        checked,
+        // An export from before manifests were written.
+        noManifest,
+        // There is a manifest but it cannot be trusted; `invalidReason` says why.
+        invalidManifest,
+    };
+    Outcome outcome = Outcome::noManifest;
+    QString invalidReason;
+    // Sorted by path.
+    QList<RecordingVerdict> recordings;
+
+    // An invalid manifest or any recording that is not ok.
+    bool hasDifferences() const;
+    // One line for a person: "verified: 3 recordings", "no manifest", "invalid manifest: …" or
+    // the recordings that differ, each with how ("a.lmr changed, b.lmr missing").
+    QString summary() const;
+};
+
+// Compares the manifest with the digests of the files found: `found` holds, by path, the
+// digest of each manifest recording that exists (nothing when it could not be read) and of
+// every other recording present.
+QList<RecordingVerdict>
+compareWithManifest(const ExportManifest &manifest,
+                    const std::map<QString, std::optional<FileDigest>> &found);
+
+// Re-reads every recording of `exportDir` and compares it with the manifest. Blocking.
+ExportVerification verifyExport(const QString &exportDir);
+
+// verifyExport() on the file-work threads, for a screen's "Verify" action.
+QCoro::Task<ExportVerification> verifyExportInBackground(QString exportDir);
+
+} // namespace qorvin

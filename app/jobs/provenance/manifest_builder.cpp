@@ -1,0 +1,81 @@
+#include "jobs/provenance/manifest_builder.h"
+
+#include "jobs/util/file_format.h"
+#include "jobs/util/file_system_error.h"
+#include "jobs/util/file_util.h"
+#include "jobs/util/file_work.h"
+#include "jobs/util/lmr_metadata_extractor.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace qorvin {
+
+namespace {
+
+struct NamedDigest {
+    QString name;
+    std::optional<FileDigest> digest;
+};
+
+// The header's CPU id and start time, when the header reads.
+void addHeaderFields(ManifestRecording &recording, const QString &path) {
+    try {
+        const FileFormat header(path);
+        recording.cpuIdLong = lmrMetadataOf(header.cpuid()).cpuIdLong;
+        const QDateTime start = header.initialTime();
+        if (start.isValid())
+            recording.startTimeUtc = start.toUTC().toString(Qt::ISODateWithMs);
+    } catch (...) {
+        // A recording whose header does not read is still listed with its digest.
+    }
+}
+
+} // namespace
+
+std::map<QString, std::optional<FileDigest>> digestFilesIn(const QString &dir,
+                                                           const QStringList &names) {
+    const QList<NamedDigest> digests = QtConcurrent::blockingMapped<QList<NamedDigest>>(
+        fileWorkPool(), names, [dir](const QString &name) {
+            yieldToInteractiveThreads();
+            try {
+                return NamedDigest{name, digestOfFile(dir + QLatin1Char('/') + name)};
+            } catch (const std::exception &) {
+                return NamedDigest{name, std::nullopt};
+            }
+        });
+    std::map<QString, std::optional<FileDigest>> byName;
+    for (const NamedDigest &digest : digests)
+        byName[digest.name] = digest.digest;
+    return byName;
+}
+
+ExportManifest buildManifest(const QString &exportDir, const ManifestSource &source,
+                             const PassedDigests &passed, const QString &appVersion) {
+    const QList<FileReference> recordings = getFilesInDirectory(exportDir);
+    QStringList unhashed;
+    for (const FileReference &file : recordings) {
+        if (!passed.contains(file.name))
+            unhashed.append(file.name);
+    }
+    const std::map<QString, std::optional<FileDigest>> read = digestFilesIn(exportDir, unhashed);
+
+    ExportManifest manifest;
+    manifest.appVersion = appVersion;
+    manifest.importedAt = QDateTime::currentDateTimeUtc();
+    manifest.source = source;
+    for (const FileReference &file : recordings) {
+        std::optional<FileDigest> digest;
+        if (const auto it = passed.find(file.name); it != passed.end())
+            digest = it->second;
+        else
+            digest = read.at(file.name);
+        if (!digest)
+            throw FileSystemError((QStringLiteral("Cannot read ") + file.path).toStdString());
+        ManifestRecording recording{file.name, digest->size, digest->sha256, {}, {}};
+        addHeaderFields(recording, file.path);
+        manifest.recordings.append(std::move(recording));
+    }
+    return manifest;
+}
+
+} // namespace qorvin

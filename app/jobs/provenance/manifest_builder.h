@@ -1,0 +1,25 @@
+#pragma once
+
+#include "jobs/provenance/export_manifest.h"
+#include "jobs/util/sha256.h"
+
+#include <QString>
+
+#include <map>
+
+namespace qorvin {
+
+// Digests of files by name, taken while their bytes passed (a copy or an unpacking).
+using PassedDigests = std::map<QString, FileDigest>;
+
+// Digests of the regular files `names` directly in `dir`, read on the file-work threads side by
+// side; a file that cannot be read gives nothing under its name. Blocking.
+std::map<QString, std::optional<FileDigest>> digestFilesIn(const QString &dir,
+                                                           const QStringList &names);
+
+// The manifest of `exportDir` as it is now: every recording in it, with the digest taken as it
+// passed where there is one, otherwise (moved or already there) read now. Blocking.
+ExportManifest buildManifest(const QString &exportDir, const ManifestSource &source,
+                             const PassedDigests &passed, const QString &appVersion);
+
+} // namespace qorvin

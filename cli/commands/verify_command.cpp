@@ -1,0 +1,80 @@
+#include "cli_context.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+#include "jobs/provenance/export_verification.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qorvin::cli {
+
+namespace {
+
+QString resultName(const ExportVerification &verification) {
+    switch (verification.outcome) {
+    case ExportVerification::Outcome::noManifest:
+        return QStringLiteral("noManifest");
+    case ExportVerification::Outcome::invalidManifest:
+        return QStringLiteral("invalidManifest");
+    case ExportVerification::Outcome::checked:
+        break;
+    }
+    return verification.hasDifferences() ? QStringLiteral("differences")
+                                         : QStringLiteral("verified");
+}
+
+QJsonObject toJson(const QString &exportDir, const ExportVerification &verification) {
+    QJsonArray recordings;
+    for (const RecordingVerdict &verdict : verification.recordings)
+        recordings.append(QJsonObject{{QStringLiteral("path"), verdict.path},
+                                      {QStringLiteral("status"), toString(verdict.check)}});
+    QJsonObject json{{QStringLiteral("exportDir"), exportDir},
+                     {QStringLiteral("result"), resultName(verification)},
+                     {QStringLiteral("recordings"), recordings}};
+    if (verification.outcome == ExportVerification::Outcome::invalidManifest)
+        json[QStringLiteral("reason")] = verification.invalidReason;
+    return json;
+}
+
+} // namespace
+
+QCoro::Task<int> verifyCommand(QStringList arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    parser.addOption(jsonOption);
+    parser.addPositionalArgument(QStringLiteral("EXPORT_DIR"),
+                                 QStringLiteral("The export to check."));
+    if (const std::optional<int> stop =
+            parseCommandLine(commandNamed(QStringLiteral("verify")), parser, arguments, {1, 1}))
+        co_return *stop;
+    const QString given = parser.positionalArguments().first();
+    const QFileInfo exportDir(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
+    if (!exportDir.isDir()) {
+        err() << "Not an export directory: " << given << Qt::endl;
+        co_return kJobFailed;
+    }
+    QCoro::Task<ExportVerification> checking =
+        verifyExportInBackground(exportDir.absoluteFilePath());
+    const ExportVerification verification = co_await checking;
+
+    if (parser.isSet(jsonOption)) {
+        out() << QJsonDocument(toJson(exportDir.absoluteFilePath(), verification))
+                     .toJson(QJsonDocument::Compact)
+              << Qt::endl;
+    } else if (verification.outcome == ExportVerification::Outcome::checked) {
+        for (const RecordingVerdict &verdict : verification.recordings)
+            out() << toString(verdict.check) << '\t' << escapeField(verdict.path) << '\n';
+        out().flush();
+    } else {
+        out() << escapeField(verification.summary()) << Qt::endl;
+    }
+    // Nothing vouches for an export without a manifest, so it does not pass either.
+    const bool verified = verification.outcome == ExportVerification::Outcome::checked &&
+                          !verification.hasDifferences();
+    co_return verified ? kSuccess : kJobFailed;
+}
+
+} // namespace qorvin::cli
