@@ -38,7 +38,9 @@ protected:
     // Waits until `count` listings ran (each pass starts a process, slow on a busy machine),
     // then a while longer so that a surplus pass would show.
     void settle(int count) {
-        QTest::qWaitFor([&] { return listings() >= count; }, 10000);
+        // The count checks that follow say what was missed.
+        [[maybe_unused]] const bool reached =
+            QTest::qWaitFor([&] { return listings() >= count; }, 10000);
         QTest::qWait(int((kPeriod * 6).count()));
     }
     // Waits long enough for polls that should not run to have had their chance.
