@@ -1,9 +1,14 @@
 #include "qorvin.h"
 
 #include "app_logger.h"
+#include "auth/auth_bloc.h"
 #include "auth/views/web_sign_in_browser.h"
 #include "components/language_change.h"
 #include "components/snack_bar.h"
+#include "core/service_registry.h"
+#include "device/device_bloc_listener.h"
+#include "device/device_cubit.h"
+#include "fhir/repositories/device_gql_repository.h"
 #include "l10n/app_localizations_delegate.h"
 #include "route_pages.h"
 #include "router.h"
@@ -32,6 +37,7 @@ Qorvin::Qorvin(PreferenceStore &store, const QString &initialLocation, QWidget *
     // is in the user's language; the settings store confirms it once it has loaded.
     applyLocale(store.getString(settings_keys::selectedLanguageCode)
                     .value_or(settings_->state().languageCode));
+    listenToTheRecorder();
     layout->addWidget(&router());
     messenger_ = new SnackBarMessenger(this);
     connect(settings_.get(), &StateHolderBase::changed, this,
@@ -39,6 +45,16 @@ Qorvin::Qorvin(PreferenceStore &store, const QString &initialLocation, QWidget *
 }
 
 Qorvin::~Qorvin() = default;
+
+void Qorvin::listenToTheRecorder() {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    // Screens built without the full service set (tests of single pages) go without it.
+    if (!registry.isRegistered<DeviceCubit>() || !registry.isRegistered<AuthBloc>() ||
+        !registry.isRegistered<DeviceGqlRepository>())
+        return;
+    new DeviceBlocListener(registry.get<DeviceCubit>(), registry.get<AuthBloc>(),
+                           registry.get<DeviceGqlRepository>(), this);
+}
 
 Router &Qorvin::router() {
     if (!router_)

@@ -50,11 +50,13 @@ Q_SIGNALS:
     void localeApplied(const QString &localeName);
 
 private:
+    // Places the recorder's server lookup around the whole application.
+    void listenToTheRecorder();
     QCoro::Task<> applyLocale(QString languageCode);
     void installToolkitTranslations(const AppLocale &locale);
 
     std::unique_ptr<SettingsCubit> settings_;
-    // FirmwareCubit and the DeviceBlocListener join here with the device features.
+    // FirmwareCubit joins here with the device features.
     Router *router_ = nullptr;
     QString initialLocation_;
     SnackBarMessenger *messenger_ = nullptr;

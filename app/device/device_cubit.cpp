@@ -1,6 +1,10 @@
 #include "device/device_cubit.h"
 
+#include "auth/auth_bloc.h"
+#include "core/service_registry.h"
+#include "device/device_registration.h"
 #include "device/util/mcumgr_command.h"
+#include "fhir/repositories/device_gql_repository.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -203,12 +207,49 @@ void DeviceCubit::disconnectDevice() {
     emit(DeviceState::disconnected());
 }
 
-void DeviceCubit::publishDeviceData(std::shared_ptr<const DeviceData> deviceData) {
+void DeviceCubit::publishDeviceData(const QString &cpuID,
+                                    std::shared_ptr<const DeviceData> deviceData) {
     const device_state::Connected *current = state().connected();
-    if (!current)
+    if (!current || current->cpuID != cpuID)
         return;
     emitDeviceStateConnected(current->conn, current->cpuID, current->currentVersion,
                              std::move(deviceData), current->previousVersion, current->voltage);
+}
+
+void DeviceCubit::registerDevice() {
+    if (!state().connected())
+        return;
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    [](QPointer<DeviceCubit> self, AuthState auth, DeviceGqlRepository &devices) -> QCoro::Task<> {
+        try {
+            QCoro::Task<> registration = self->registerWith(std::move(auth), devices);
+            co_await std::move(registration);
+        } catch (const std::exception &error) {
+            console(QStringLiteral("Error registering the device: ") +
+                    QString::fromUtf8(error.what()));
+        }
+    }(this, registry.get<AuthBloc>().state(), registry.get<DeviceGqlRepository>());
+}
+
+QCoro::Task<> DeviceCubit::registerWith(AuthState auth, DeviceGqlRepository &devices) {
+    const device_state::Connected *current = state().connected();
+    const Authenticated *user = auth.authenticated();
+    if (!current || !user || !user->practitionerRoles)
+        co_return;
+    QList<std::optional<QString>> organisations;
+    for (const PractitionerRole &role : *user->practitionerRoles)
+        organisations.append(role.organization ? role.organization->reference : std::nullopt);
+    const QString organisation = firstOrganisationReference(organisations);
+    const QString cpuID = current->cpuID;
+    if (!hasServerIdentity(cpuID))
+        throw UnregistrableRecorderError();
+    QPointer<DeviceCubit> self(this);
+    // Named values: GCC 12 can destroy temporaries of a co_await expression twice.
+    const Device device = Device::fromJson(newDeviceResource(cpuID, organisation));
+    const Device created = co_await devices.create(device);
+    if (self)
+        self->publishDeviceData(cpuID,
+                                std::make_shared<const DeviceData>(DeviceData{created.toJson()}));
 }
 
 void DeviceCubit::onDeviceConnect() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/auth_state.h"
 #include "core/state_holder.h"
 #include "device/device_state.h"
 #include "device/util/get_mcumgr_binary.h"
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace qorvin {
+
+class DeviceGqlRepository;
 
 struct DeviceCubitOptions {
     std::shared_ptr<RecorderPort> port = systemRecorderPort();
@@ -59,9 +62,20 @@ public:
                                   std::shared_ptr<const DeviceData> deviceData,
                                   QString previousVersion, double voltage);
     void disconnectDevice();
-    // The server's answer about the recorder (a lookup or a registration): republishes the
-    // current `connected` state with it. In any other state nothing happens.
-    void publishDeviceData(std::shared_ptr<const DeviceData> deviceData);
+    // The server's answer about the recorder with this CPU id (a lookup or a registration):
+    // republishes the current `connected` state with it. In any other state, or when another
+    // recorder has been connected meanwhile, nothing happens: its answer would describe the
+    // wrong recorder.
+    void publishDeviceData(const QString &cpuID, std::shared_ptr<const DeviceData> deviceData);
+
+    // Registers the connected recorder on the server for the signed-in user's organisation.
+    // Returns at once; the outcome shows as the state's device data, a failure only in the log.
+    void registerDevice();
+    // The same steps, awaited: the registry's services are replaced by the given ones. Does
+    // nothing unless connected and signed in with practitioner roles. Fails with
+    // NoElementError when no role has an organisation, with UnregistrableRecorderError when the
+    // recorder reports no CPU id, and with the repository's errors.
+    QCoro::Task<> registerWith(AuthState auth, DeviceGqlRepository &devices);
 
     // USB attach: polls for the recorder (see DeviceCubitOptions) until it is connected.
     void onDeviceConnect();

@@ -16,6 +16,13 @@ public:
         : std::runtime_error("No element") {}
 };
 
+// The recorder reports no CPU id, so it has nothing to be registered under.
+class UnregistrableRecorderError : public std::runtime_error {
+public:
+    UnregistrableRecorderError()
+        : std::runtime_error("the recorder reports no CPU id, so it cannot be registered") {}
+};
+
 // Whether a recorder can be looked up on the server or registered there. A recorder whose CPU
 // id reads as empty cannot: an empty identifier would match every Device on the server, and
 // registering it would create a Device that identifies nothing.

@@ -15,9 +15,12 @@ const std::vector<Command> &commands() {
          QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
                         "staging directory (and on into the export data/<today>/NAME, analysed)."),
          cardsCommand},
-        {QStringLiteral("device"), QStringLiteral("qorvin device [--json]"),
+        {QStringLiteral("device"),
+         QStringLiteral("qorvin device [--json]\n"
+                        "  qorvin device register"),
          QStringLiteral("Look for the recorder once and print what it reports: CPU id, supply "
-                        "voltage and battery, firmware versions."),
+                        "voltage and battery, firmware versions, and when signed in whether the "
+                        "server knows it; or register it on the server for your organisation."),
          deviceCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),

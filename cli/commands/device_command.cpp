@@ -1,8 +1,12 @@
+#include "auth/auth_bloc.h"
+#include "cli_auth.h"
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "device/device_cubit.h"
+#include "device/device_registration.h"
 #include "device/models/battery_model.h"
+#include "fhir/repositories/device_gql_repository.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -38,6 +42,51 @@ QJsonObject describe(const DeviceState &state) {
     };
 }
 
+// What the server knows of the recorder with this CPU id: {"registered": bool, and when it is,
+// "deviceId"}.
+QCoro::Task<QJsonObject> lookUp(DeviceGqlRepository &devices, QString cpuID) {
+    const DeviceSearchParameters search{.identifier = cpuID};
+    const FhirSearchCursor<Device> found = co_await devices.search(search);
+    if (found.edges.isEmpty())
+        co_return QJsonObject{{"registered", false}};
+    co_return QJsonObject{{"registered", true},
+                          {"deviceId", found.edges.first().resource.id.value_or(QString())}};
+}
+
+// The recorder's registration for a signed-in user; empty without a configuration, a sign-in
+// or a CPU id to look up. A failed lookup is said on stderr and leaves the registration out.
+QCoro::Task<QJsonObject> registrationOf(const DeviceState &state) {
+    const device_state::Connected *connected = state.connected();
+    if (!connected || !hasServerIdentity(connected->cpuID))
+        co_return QJsonObject();
+    const QString cpuID = connected->cpuID;
+    QString failure;
+    try {
+        const AuthServices services = co_await setupAuthServices();
+        if (!services.bloc->state().isAuthenticated())
+            co_return QJsonObject();
+        co_return co_await lookUp(*services.devices, cpuID);
+    } catch (const CliSetupError &) {
+        // No server configured: the recorder alone is reported.
+        co_return QJsonObject();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    err() << "qorvin: cannot look the recorder up on the server: " << failure << Qt::endl;
+    co_return QJsonObject();
+}
+
+void printRegistration(const QJsonObject &fields) {
+    if (!fields.contains("registered"))
+        return;
+    if (!fields.value("registered").toBool()) {
+        out() << "registration: not registered" << Qt::endl;
+        return;
+    }
+    out() << "registration: registered\n"
+          << "device id: " << fields.value("deviceId").toString() << Qt::endl;
+}
+
 void printText(const QJsonObject &fields) {
     if (!fields.value("connected").toBool()) {
         out() << "connected: no" << Qt::endl;
@@ -50,6 +99,51 @@ void printText(const QJsonObject &fields) {
           << "battery: " << fields.value("battery").toString() << '\n'
           << "current version: " << fields.value("currentVersion").toString() << '\n'
           << "previous version: " << fields.value("previousVersion").toString() << Qt::endl;
+    printRegistration(fields);
+}
+
+// Creates the recorder's Device on the server for the signed-in user's organisation, unless
+// the server knows it already.
+QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
+    const device_state::Connected *connected = cubit.state().connected();
+    if (!connected) {
+        err() << "qorvin: no recorder is attached" << Qt::endl;
+        co_return kJobFailed;
+    }
+    const QString cpuID = connected->cpuID;
+    QString failure;
+    try {
+        const AuthServices services = co_await setupAuthServices();
+        const AuthState auth = services.bloc->state();
+        if (!auth.isAuthenticated()) {
+            err() << "qorvin: not signed in (qorvin login)" << Qt::endl;
+            co_return kJobFailed;
+        }
+        if (!hasServerIdentity(cpuID))
+            throw UnregistrableRecorderError();
+        const QJsonObject known = co_await lookUp(*services.devices, cpuID);
+        if (known.value("registered").toBool()) {
+            out() << "already registered\n"
+                  << "device id: " << known.value("deviceId").toString() << Qt::endl;
+            co_return kSuccess;
+        }
+        QCoro::Task<> registration = cubit.registerWith(auth, *services.devices);
+        co_await std::move(registration);
+        const device_state::Connected *registered = cubit.state().connected();
+        if (!registered || !registered->deviceData || !registered->deviceData->device) {
+            err() << "qorvin: the recorder was not registered (is the user's sign-in complete?)"
+                  << Qt::endl;
+            co_return kJobFailed;
+        }
+        out() << "registered\n"
+              << "device id: " << registered->deviceData->device->value("id").toString()
+              << Qt::endl;
+        co_return kSuccess;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    err() << "qorvin: " << failure << Qt::endl;
+    co_return kJobFailed;
 }
 
 } // namespace
@@ -59,8 +153,15 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
     parser.addOption(jsonOption);
-    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 0}))
+    parser.addPositionalArgument(QStringLiteral("register"),
+                                 QStringLiteral("Register the recorder on the server."),
+                                 QStringLiteral("[register]"));
+    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 1}))
         co_return *stop;
+    const bool registering = !parser.positionalArguments().isEmpty();
+    if (registering && parser.positionalArguments().first() != QStringLiteral("register"))
+        co_return usageError(command, QStringLiteral("unknown device action: ") +
+                                          parser.positionalArguments().first());
 
     DeviceCubitOptions options;
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
@@ -72,7 +173,6 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     cubit.checkForDevice();
     if (!ended)
         co_await qCoro(&cubit, &DeviceCubit::checkEnded);
-    cubit.close();
 
     if (cubit.state().isInitial()) {
         if (!cubit.mcumgrProblem().isEmpty())
@@ -82,7 +182,16 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
                   << Qt::endl;
         co_return kJobFailed;
     }
-    const QJsonObject fields = describe(cubit.state());
+    if (registering) {
+        const int result = co_await registerRecorder(cubit);
+        cubit.close();
+        co_return result;
+    }
+    cubit.close();
+    QJsonObject fields = describe(cubit.state());
+    const QJsonObject registration = co_await registrationOf(cubit.state());
+    for (auto it = registration.begin(); it != registration.end(); ++it)
+        fields.insert(it.key(), it.value());
     if (parser.isSet(jsonOption))
         out() << QJsonDocument(fields).toJson(QJsonDocument::Compact) << Qt::endl;
     else

@@ -3,6 +3,7 @@
 #include "core/wait_for_task.h"
 #include "support/http_authorization_browser.h"
 #include "support/secret_service_session.h"
+#include "support/simulated_recorder.h"
 #include "support/stand_in_servers.h"
 #include "support/test_support.h"
 
@@ -112,6 +113,49 @@ TEST_F(AuthCommands, LoginKeepsTheTokensForTheNextCommandsUntilLogout) {
 
     EXPECT_EQ(run({QStringLiteral("logout")}).exitCode, 0);
     EXPECT_EQ(run({QStringLiteral("whoami")}).exitCode, 1);
+}
+
+TEST_F(AuthCommands, DeviceRegistersTheRecorderForTheFirstOrganisationOnce) {
+    test::SimulatedRecorder recorder;
+    const QString recorderLines =
+        QStringLiteral("connected: yes\nport: /dev/ttySIM0\ncpu id: 3735928559\n"
+                       "voltage: 4012 mV\nbattery: 80%\ncurrent version: 1.1.0\n"
+                       "previous version: 1.0.0\n");
+    const test::CliResult notSignedIn = run({QStringLiteral("device"), QStringLiteral("register")});
+    EXPECT_EQ(notSignedIn.exitCode, 1);
+    EXPECT_TRUE(notSignedIn.stdErr.contains(QStringLiteral("not signed in")));
+    // Not signed in: the recorder alone.
+    EXPECT_EQ(run({QStringLiteral("device")}).stdOut, recorderLines);
+
+    ASSERT_EQ(login().exitCode, 0);
+    EXPECT_EQ(run({QStringLiteral("device")}).stdOut,
+              recorderLines + QStringLiteral("registration: not registered\n"));
+
+    const test::CliResult registered = run({QStringLiteral("device"), QStringLiteral("register")});
+    ASSERT_EQ(registered.exitCode, 0) << registered.stdErr.toStdString();
+    EXPECT_TRUE(registered.stdOut.startsWith(QStringLiteral("registered\ndevice id: ")));
+    const QString deviceId = registered.stdOut.section(u'\n', 1, 1).section(u' ', 2);
+    EXPECT_FALSE(deviceId.isEmpty());
+    // Owned by the organisation of the user's first role that has one.
+    EXPECT_EQ(run({QStringLiteral("fhir"), QStringLiteral("devices")}).stdOut,
+              deviceId + QStringLiteral("\t3735928559\tOrganization/demo-clinic\n"));
+
+    EXPECT_EQ(run({QStringLiteral("device")}).stdOut,
+              recorderLines + QStringLiteral("registration: registered\ndevice id: ") + deviceId +
+                  u'\n');
+    const test::CliResult again = run({QStringLiteral("device"), QStringLiteral("register")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.stdOut, QStringLiteral("already registered\ndevice id: ") + deviceId + u'\n');
+
+    recorder.change({{"cpuid", ""}});
+    const test::CliResult noCpu = run({QStringLiteral("device"), QStringLiteral("register")});
+    EXPECT_EQ(noCpu.exitCode, 1);
+    EXPECT_TRUE(noCpu.stdErr.contains(QStringLiteral("no CPU id"))) << noCpu.stdErr.toStdString();
+    recorder.change({{"attached", false}});
+    const test::CliResult none = run({QStringLiteral("device"), QStringLiteral("register")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.stdErr.contains(QStringLiteral("no recorder is attached")));
+    EXPECT_EQ(run({QStringLiteral("device"), QStringLiteral("forget")}).exitCode, 2);
 }
 
 } // namespace

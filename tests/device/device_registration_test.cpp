@@ -42,7 +42,7 @@ TEST(DeviceRegistration, TheServersAnswerJoinsOnlyAConnectedState) {
     test::SimulatedRecorder recorder({{"attached", false}});
     DeviceCubit cubit;
     ASSERT_TRUE(QTest::qWaitFor([&] { return cubit.state().isDisconnected(); }, 60000));
-    cubit.publishDeviceData(std::make_shared<const DeviceData>());
+    cubit.publishDeviceData("", std::make_shared<const DeviceData>());
     EXPECT_TRUE(cubit.state().isDisconnected());
 
     recorder.change({{"attached", true}});
@@ -50,7 +50,7 @@ TEST(DeviceRegistration, TheServersAnswerJoinsOnlyAConnectedState) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return cubit.state().connected() != nullptr; }, 60000));
     const DeviceState before = cubit.state();
     auto registered = std::make_shared<const DeviceData>(DeviceData{QJsonObject{{"id", "d1"}}});
-    cubit.publishDeviceData(registered);
+    cubit.publishDeviceData("3735928559", registered);
     const device_state::Connected &after = *cubit.state().connected();
     EXPECT_EQ(after.deviceData, registered);
     device_state::Connected expected = *before.connected();
