@@ -3,6 +3,7 @@
 #include "app_logger.h"
 #include "components/language_change.h"
 #include "components/snack_bar.h"
+#include "device/firmware/firmware_cubit.h"
 #include "l10n/app_localizations_delegate.h"
 #include "route_pages.h"
 #include "router.h"
@@ -41,8 +42,14 @@ Qorvin::~Qorvin() = default;
 
 Router &Qorvin::router() {
     if (!router_)
-        router_ = new Router(routePages(*settings_), initialLocation_, this);
+        router_ = new Router(routePages(*settings_, firmware()), initialLocation_, this);
     return *router_;
+}
+
+FirmwareCubit &Qorvin::firmware() {
+    if (!firmware_)
+        firmware_ = std::make_unique<FirmwareCubit>();
+    return *firmware_;
 }
 
 void Qorvin::showMessage(const QString &text, bool isError) {

@@ -15,9 +15,12 @@ const std::vector<Command> &commands() {
          QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
                         "staging directory (and on into the export data/<today>/NAME, analysed)."),
          cardsCommand},
-        {QStringLiteral("device"), QStringLiteral("qorvin device [--json]"),
+        {QStringLiteral("device"),
+         QStringLiteral("qorvin device [--json]\n"
+                        "  qorvin device reset|sync-clock"),
          QStringLiteral("Look for the recorder once and print what it reports: CPU id, supply "
-                        "voltage and battery, firmware versions."),
+                        "voltage and battery, firmware versions. Or restart it, or set its clock "
+                        "to now."),
          deviceCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
@@ -25,6 +28,12 @@ const std::vector<Command> &commands() {
         {QStringLiteral("exports"), QStringLiteral("qorvin exports [--json]"),
          QStringLiteral("List the exports in the store, newest date first, with their status."),
          exportsCommand},
+        {QStringLiteral("firmware"),
+         QStringLiteral("qorvin firmware update FILE\n"
+                        "  qorvin firmware rollback"),
+         QStringLiteral("Put a .bin firmware image on the recorder, or go back to the image it "
+                        "keeps in its second slot, printing each state as it comes."),
+         firmwareCommand},
         {QStringLiteral("header"), QStringLiteral("qorvin header FILE [--json]"),
          QStringLiteral("Print the header fields of a .lmr recording and the recorder's CPU id."),
          headerCommand},

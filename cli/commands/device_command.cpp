@@ -1,10 +1,10 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
-#include "device/device_cubit.h"
+#include "commands/recorder_lookup.h"
+#include "device/firmware/firmware_cubit.h"
 #include "device/models/battery_model.h"
 
-#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,6 +52,30 @@ void printText(const QJsonObject &fields) {
           << "previous version: " << fields.value("previousVersion").toString() << Qt::endl;
 }
 
+// Restarts the recorder or sets its clock. Success publishes nothing, so only a failure has a
+// state to print.
+QCoro::Task<int> maintain(const Command &command, const QString &action) {
+    const bool reset = action == u"reset";
+    if (!reset && action != u"sync-clock")
+        co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
+    const std::optional<QStringList> conn = co_await connectedRecorder();
+    if (!conn)
+        co_return kJobFailed;
+    FirmwareCubit cubit;
+    QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
+                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+    QCoro::Task<> running = reset ? cubit.reset(*conn) : cubit.setTime(*conn);
+    co_await running;
+    if (!cubit.state().is<firmware_state::Initial>()) {
+        err() << (reset ? "the recorder did not take the reset"
+                        : "the recorder did not take the time")
+              << Qt::endl;
+        co_return kJobFailed;
+    }
+    out() << (reset ? "reset sent" : "clock set") << Qt::endl;
+    co_return kSuccess;
+}
+
 } // namespace
 
 QCoro::Task<int> deviceCommand(QStringList arguments) {
@@ -59,30 +83,16 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
     parser.addOption(jsonOption);
-    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 0}))
+    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 1}))
         co_return *stop;
 
-    DeviceCubitOptions options;
-    // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
-    options.nmpRetryLimit = 1;
-    options.checkOnCreation = false;
-    DeviceCubit cubit(options);
-    bool ended = false;
-    QObject::connect(&cubit, &DeviceCubit::checkEnded, &cubit, [&ended] { ended = true; });
-    cubit.checkForDevice();
-    if (!ended)
-        co_await qCoro(&cubit, &DeviceCubit::checkEnded);
-    cubit.close();
+    if (parser.positionalArguments().size() == 1)
+        co_return co_await maintain(command, parser.positionalArguments().first());
 
-    if (cubit.state().isInitial()) {
-        if (!cubit.mcumgrProblem().isEmpty())
-            err() << cubit.mcumgrProblem() << Qt::endl;
-        else
-            err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
-                  << Qt::endl;
+    const std::optional<DeviceState> state = co_await lookForRecorder();
+    if (!state)
         co_return kJobFailed;
-    }
-    const QJsonObject fields = describe(cubit.state());
+    const QJsonObject fields = describe(*state);
     if (parser.isSet(jsonOption))
         out() << QJsonDocument(fields).toJson(QJsonDocument::Compact) << Qt::endl;
     else
