@@ -53,7 +53,9 @@ QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath, MessageCh
     // The failure is only noted inside the handler: GCC 12 corrupts the coroutine frame when a
     // coroutine returns from within a catch block.
     // Named, not a temporary: GCC 12 can destroy temporaries of a co_await expression twice.
-    const SetupOptions options{envPath, channels, [](RootContext &root, const QString &location) {
+    const SetupOptions options{.envPath = envPath,
+                               .channels = channels,
+                               .navigate = [](RootContext &root, const QString &location) {
                                    if (auto *screen = dynamic_cast<Qorvin *>(&root))
                                        screen->router().go(location);
                                }};

@@ -8,6 +8,7 @@
 #include "core/service_registry.h"
 #include "device/device_bloc_listener.h"
 #include "device/device_cubit.h"
+#include "device/firmware/firmware_cubit.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "l10n/app_localizations_delegate.h"
 #include "route_pages.h"
@@ -58,8 +59,14 @@ void Qorvin::listenToTheRecorder() {
 
 Router &Qorvin::router() {
     if (!router_)
-        router_ = new Router(routePages(*settings_), initialLocation_, this);
+        router_ = new Router(routePages(*settings_, firmware()), initialLocation_, this);
     return *router_;
+}
+
+FirmwareCubit &Qorvin::firmware() {
+    if (!firmware_)
+        firmware_ = std::make_unique<FirmwareCubit>();
+    return *firmware_;
 }
 
 void Qorvin::showMessage(const QString &text, bool isError) {

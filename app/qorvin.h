@@ -14,6 +14,7 @@ class QTranslator;
 
 namespace qorvin {
 
+class FirmwareCubit;
 class Router;
 class SnackBarMessenger;
 class WebSignInBrowser;
@@ -37,6 +38,8 @@ public:
     AuthorizationBrowser *authorizationBrowser() override;
 
     Router &router();
+    // The firmware operations every screen shares, created when first asked for.
+    FirmwareCubit &firmware();
     SnackBarMessenger *messenger() const { return messenger_; }
     // The interface locale in force.
     AppLocale locale() const { return applied_; }
@@ -56,7 +59,7 @@ private:
     void installToolkitTranslations(const AppLocale &locale);
 
     std::unique_ptr<SettingsCubit> settings_;
-    // FirmwareCubit joins here with the device features.
+    std::unique_ptr<FirmwareCubit> firmware_;
     Router *router_ = nullptr;
     QString initialLocation_;
     SnackBarMessenger *messenger_ = nullptr;

@@ -5,6 +5,9 @@
 #include "components/side_navigation.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "device/device_cubit.h"
+#include "device/register_permission.h"
+#include "device/views/device_home.h"
 #include "filemanagement/pages/extractor_process_page.h"
 #include "filemanagement/pages/file_downloader_page.h"
 #include "filemanagement/pages/file_manager_page.h"
@@ -22,8 +25,28 @@ namespace qorvin {
 
 namespace {
 
+// What the recorder card may offer the signed-in user: Register, for holders of the "ict" role.
+DeviceConnectionWidget::Registration deviceRegistration() {
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<AuthBloc>() || !registry.isRegistered<DeviceCubit>())
+        return {};
+    const Authenticated *user = registry.get<AuthBloc>().state().authenticated();
+    if (!user || !user->practitionerRoles)
+        return {};
+    QJsonArray roles;
+    for (const PractitionerRole &role : *user->practitionerRoles)
+        roles.append(role.toJson());
+    DeviceCubit &device = registry.get<DeviceCubit>();
+    return {mayRegisterDevices(roles), [&device]() -> QCoro::Task<> {
+                // Starts the registration; its failures are logged and change nothing.
+                device.registerDevice();
+                co_return;
+            }};
+}
+
 // The page content of one route, before the frame around it.
-QWidget *contentOf(const RouteMatch &match, Router &router, SettingsCubit &settings) {
+QWidget *contentOf(const RouteMatch &match, Router &router, SettingsCubit &settings,
+                   FirmwareCubit &firmware) {
     switch (match.id) {
     case RouteId::publicPrivacyPolicy:
     case RouteId::privacyPolicy:
@@ -37,13 +60,16 @@ QWidget *contentOf(const RouteMatch &match, Router &router, SettingsCubit &setti
         return new HelpPage;
     case RouteId::settings:
         return new SettingsHome(settings, router);
+    case RouteId::device:
+        if (ServiceRegistry::instance().isRegistered<DeviceCubit>())
+            return new DeviceHome(ServiceRegistry::instance().get<DeviceCubit>(), firmware,
+                                  deviceRegistration());
+        return new PlaceholderPage([] { return S().device(); });
+    // Pages that come with their own features.
     case RouteId::auth:
         if (ServiceRegistry::instance().isRegistered<AuthBloc>())
             return new AuthPage(ServiceRegistry::instance().get<AuthBloc>(), router);
         return new PlaceholderPage([] { return S().login(); });
-    // Pages that come with their own features.
-    case RouteId::device:
-        return new PlaceholderPage([] { return S().device(); });
     case RouteId::extractorHistory:
         return new FileManagerPage({AppPaths::dataRoot(), AppPaths::stagingRoot()},
                                    ServiceRegistry::instance().get<JobsCubit>(),
@@ -79,18 +105,19 @@ void makeTextsSelectable(QWidget *page) {
     }
 }
 
-RouterPages routePages(SettingsCubit &settings) {
-    return RouterPages{[&settings](const RouteMatch &match, Router &router) -> QWidget * {
-                           QWidget *content = contentOf(match, router, settings);
-                           if (transitionOf(match.id) == RouteTransition::none)
-                               makeTextsSelectable(content);
-                           if (hasSideNavigation(match.id))
-                               return new SideNavigation(router, content);
-                           return content;
-                       },
-                       [](const QString &location, Router &) -> QWidget * {
-                           return new RouteErrorPage(location);
-                       }};
+RouterPages routePages(SettingsCubit &settings, FirmwareCubit &firmware) {
+    return RouterPages{
+        [&settings, &firmware](const RouteMatch &match, Router &router) -> QWidget * {
+            QWidget *content = contentOf(match, router, settings, firmware);
+            if (transitionOf(match.id) == RouteTransition::none)
+                makeTextsSelectable(content);
+            if (hasSideNavigation(match.id))
+                return new SideNavigation(router, content);
+            return content;
+        },
+        [](const QString &location, Router &) -> QWidget * {
+            return new RouteErrorPage(location);
+        }};
 }
 
 } // namespace qorvin

@@ -24,12 +24,6 @@ class RootContext;
 struct SetupOptions {
     using Navigation = std::function<void(RootContext &root, const QString &location)>;
 
-    SetupOptions(QString envPath = {}, MessageChannels *channels = nullptr,
-                 Navigation navigate = {})
-        : envPath(std::move(envPath))
-        , channels(channels)
-        , navigate(std::move(navigate)) {}
-
     // The configuration file; empty means ".env" among the assets.
     QString envPath;
     // Where USB attach/detach events come from; absent means the system's own monitor.
@@ -38,7 +32,7 @@ struct SetupOptions {
     // item and the routing events are left out.
     MessageChannels *channels = nullptr;
     // How a routing event moves the mounted root screen to a location.
-    Navigation navigate;
+    Navigation navigate = {};
 };
 
 // Loads the configuration and fills the service registry in its fixed order. Fails with a

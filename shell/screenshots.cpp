@@ -19,6 +19,8 @@
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
+#include "device/device_cubit.h"
+#include "device/firmware/firmware_cubit.h"
 #include "filemanagement/pages/downloader_history_widget.h"
 #include "filemanagement/pages/file_manager_page.h"
 #include "filemanagement/sd_cards_cubit.h"
@@ -37,10 +39,12 @@
 
 #include <QApplication>
 #include <QCoroTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -330,6 +334,39 @@ QCoro::Task<int> run() {
             co_await pause(200);
             save(page, prefix + QStringLiteral("document-unreachable.png"));
         }
+
+        // The device page with a recorder: unknown to the server, then registered with its
+        // battery unreported, then while an update runs.
+        DeviceCubit &device = ServiceRegistry::instance().get<DeviceCubit>();
+        const QStringList conn{QStringLiteral("--conntype"), QStringLiteral("serial"),
+                               QStringLiteral("--connstring"),
+                               QStringLiteral("dev=/dev/ttyACM0,baud=115200")};
+        device.emit(DeviceState::connected({4012, QStringLiteral("1.1.0"), QStringLiteral("1.0.0"),
+                                            QStringLiteral("3735928559"), conn,
+                                            std::make_shared<const DeviceData>()}));
+        root->router().go(QStringLiteral("/auth/device"));
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("device-connected.png"));
+        device.emit(DeviceState::connected(
+            {0, QStringLiteral("1.1.0"), QString(), QStringLiteral("3735928559"), conn,
+             std::make_shared<const DeviceData>(DeviceData{QJsonObject{{"id", "1"}}})}));
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("device-registered.png"));
+        root->firmware().emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, 0));
+        co_await pause(300);
+        {
+            QPixmap combined = window.grab();
+            QPainter painter(&combined);
+            for (QDialog *open : window.findChildren<QDialog *>()) {
+                if (open->isVisible())
+                    painter.drawPixmap(open->geometry().topLeft() - window.geometry().topLeft(),
+                                       open->grab());
+            }
+            combined.save(prefix + QStringLiteral("device-updating.png"));
+        }
+        root->firmware().emit(FirmwareState::updateSuccess());
+        device.disconnectDevice();
+        co_await pause(4200);
 
         // Messages at the bottom of the window.
         root->router().go(QStringLiteral("/auth/home"));

@@ -17,10 +17,12 @@ const std::vector<Command> &commands() {
          cardsCommand},
         {QStringLiteral("device"),
          QStringLiteral("qorvin device [--json]\n"
-                        "  qorvin device register"),
+                        "  qorvin device register\n"
+                        "  qorvin device reset|sync-clock"),
          QStringLiteral("Look for the recorder once and print what it reports: CPU id, supply "
                         "voltage and battery, firmware versions, and when signed in whether the "
-                        "server knows it; or register it on the server for your organisation."),
+                        "server knows it; or register it on the server for your organisation, "
+                        "restart it, or set its clock to now."),
          deviceCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
@@ -36,6 +38,12 @@ const std::vector<Command> &commands() {
          QStringLiteral("List the devices on the FHIR server (tab-separated: id, identifiers, "
                         "owner)."),
          fhirCommand},
+        {QStringLiteral("firmware"),
+         QStringLiteral("qorvin firmware update FILE\n"
+                        "  qorvin firmware rollback"),
+         QStringLiteral("Put a .bin firmware image on the recorder, or go back to the image it "
+                        "keeps in its second slot, printing each state as it comes."),
+         firmwareCommand},
         {QStringLiteral("header"), QStringLiteral("qorvin header FILE [--json]"),
          QStringLiteral("Print the header fields of a .lmr recording and the recorder's CPU id."),
          headerCommand},

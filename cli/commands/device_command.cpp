@@ -3,8 +3,10 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "commands/recorder_lookup.h"
 #include "device/device_cubit.h"
 #include "device/device_registration.h"
+#include "device/firmware/firmware_cubit.h"
 #include "device/models/battery_model.h"
 #include "fhir/repositories/device_gql_repository.h"
 
@@ -146,6 +148,30 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
     co_return kJobFailed;
 }
 
+// Restarts the recorder or sets its clock. Success publishes nothing, so only a failure has a
+// state to print.
+QCoro::Task<int> maintain(const Command &command, const QString &action) {
+    const bool reset = action == u"reset";
+    if (!reset && action != u"sync-clock")
+        co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
+    const std::optional<QStringList> conn = co_await connectedRecorder();
+    if (!conn)
+        co_return kJobFailed;
+    FirmwareCubit cubit;
+    QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
+                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+    QCoro::Task<> running = reset ? cubit.reset(*conn) : cubit.setTime(*conn);
+    co_await running;
+    if (!cubit.state().is<firmware_state::Initial>()) {
+        err() << (reset ? "the recorder did not take the reset"
+                        : "the recorder did not take the time")
+              << Qt::endl;
+        co_return kJobFailed;
+    }
+    out() << (reset ? "reset sent" : "clock set") << Qt::endl;
+    co_return kSuccess;
+}
+
 } // namespace
 
 QCoro::Task<int> deviceCommand(QStringList arguments) {
@@ -153,15 +179,17 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
     parser.addOption(jsonOption);
-    parser.addPositionalArgument(QStringLiteral("register"),
-                                 QStringLiteral("Register the recorder on the server."),
-                                 QStringLiteral("[register]"));
+    parser.addPositionalArgument(
+        QStringLiteral("action"),
+        QStringLiteral("register: register the recorder on the server; reset: restart it; "
+                       "sync-clock: set its clock to now."),
+        QStringLiteral("[register|reset|sync-clock]"));
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 1}))
         co_return *stop;
-    const bool registering = !parser.positionalArguments().isEmpty();
-    if (registering && parser.positionalArguments().first() != QStringLiteral("register"))
-        co_return usageError(command, QStringLiteral("unknown device action: ") +
-                                          parser.positionalArguments().first());
+    const bool registering = !parser.positionalArguments().isEmpty() &&
+                             parser.positionalArguments().first() == QStringLiteral("register");
+    if (!registering && !parser.positionalArguments().isEmpty())
+        co_return co_await maintain(command, parser.positionalArguments().first());
 
     DeviceCubitOptions options;
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.

@@ -14,8 +14,9 @@ TestRootContext::TestRootContext(const QString &settingsFile)
     : store_(settingsFile)
     , settings_(store_) {}
 
-void TestRootContext::showMessage(const QString &text, bool) {
+void TestRootContext::showMessage(const QString &text, bool isError) {
     messages.append(text);
+    errors.append(isError);
 }
 
 TestRootContext *installRegistry(const QString &settingsFile, bool withContext) {

@@ -24,6 +24,8 @@ public:
     SettingsCubit &settings() override { return settings_; }
     void showMessage(const QString &text, bool isError) override;
     QStringList messages;
+    // Whether each message was shown as an error.
+    QList<bool> errors;
 
 private:
     PreferenceStore store_;

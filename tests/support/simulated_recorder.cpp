@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QtGlobal>
 
 namespace qorvin::test {
@@ -58,6 +59,18 @@ QJsonObject SimulatedRecorder::slot(const QString &version, const QString &hash,
                                     bool confirmed) {
     return {{"version", version},     {"hash", hash},     {"bootable", true},  {"active", active},
             {"confirmed", confirmed}, {"pending", false}, {"permanent", false}};
+}
+
+QStringList simulatorConn() {
+    return {"--conntype", "serial", "--connstring", "dev=/dev/ttySIM0,baud=115200"};
+}
+
+QString makeFirmwareImage(const QString &path, const QString &version) {
+    QProcess generator;
+    generator.start(QStringLiteral(QORVIN_BUILD_TOOLS_DIR "/../../demo-tools/make-mcuboot-image"),
+                    {"--version", version, path});
+    generator.waitForFinished(60000);
+    return QString::fromUtf8(generator.readAllStandardOutput()).trimmed();
 }
 
 } // namespace qorvin::test

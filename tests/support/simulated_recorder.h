@@ -36,4 +36,11 @@ private:
     QTemporaryDir dir_;
 };
 
+// The connection arguments that reach the simulated recorder on ttySIM0.
+QStringList simulatorConn();
+
+// Writes a valid MCUboot image of `version` to `path` with the build's image generator and
+// returns its hash as `image list` shows it.
+QString makeFirmwareImage(const QString &path, const QString &version);
+
 } // namespace qorvin::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/process_runner.h"
+#include "core/state_holder.h"
+#include "device/firmware/firmware_state.h"
+#include "device/util/get_mcumgr_binary.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+
+namespace qorvin {
+
+struct FirmwareCubitOptions {
+    std::function<QCoro::Task<QString>()> mcumgrPath = getMcumgrBinaryPath;
+    // The restarted recorder is asked `echo hello` once per period until it answers.
+    std::chrono::milliseconds echoPeriod{1000};
+    // A restart, image swap included, takes well under a minute; after this long without an
+    // answer the recorder is not coming back by itself and the sequence ends as an error.
+    std::chrono::milliseconds restartWaitLimit{5 * 60 * 1000};
+    // Milliseconds since 1970-01-01 UTC, for the loading states.
+    std::function<qint64()> now;
+};
+
+// Runs the recorder's maintenance operations as fixed `mcumgr` sequences over the connection
+// arguments of a connected recorder, and publishes how they go. Nothing serialises the
+// operations: a caller that starts two gets both.
+class FirmwareCubit : public StateHolder<FirmwareState> {
+    Q_OBJECT
+public:
+    explicit FirmwareCubit(FirmwareCubitOptions options = {}, QObject *parent = nullptr);
+
+    // Uploads the image into slot 1, test-boots it, waits for the recorder, confirms it and sets
+    // the clock. Completes when success or an error has been published.
+    QCoro::Task<> startFirmwareUpdate(QString path, QStringList conn);
+    // Test-boots the image already in slot 1, waits for the recorder, confirms it and sets the
+    // clock. Completes when success or an error has been published.
+    QCoro::Task<> startFirmwareRollback(QStringList conn);
+    // Restarts the recorder; publishes only on failure.
+    QCoro::Task<> reset(QStringList conn);
+    // Sets the recorder's clock to now; publishes only on failure.
+    QCoro::Task<> setTime(QStringList conn);
+
+    // Slot number text ("0", "1") to image hash from `image list` output; other slots are left
+    // out and a later entry for the same slot wins.
+    static QMap<QString, QString> getSlotHashes(const QString &imageListOutput);
+
+private:
+    QCoro::Task<> updateSequence(QString path, QStringList conn);
+    QCoro::Task<> rollbackSequence(QStringList conn);
+    QCoro::Task<ProcessResult> run(QString mcumgr, QStringList conn, QStringList words);
+    QCoro::Task<> waitForRestart(QString mcumgr, QStringList conn);
+    QCoro::Task<> runAlone(QStringList conn, QStringList words, FirmwareErrorType onFailure);
+    qint64 now() const;
+
+    FirmwareCubitOptions options_;
+};
+
+} // namespace qorvin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <QDialog>
+class QWidget;
+
+namespace qorvin {
+
+class DeviceCubit;
+class FirmwareCubit;
+
+// Follows the firmware holder while the device page is shown: a progress dialog during an
+// update, a new device check after every result (it refreshes the versions), and the result
+// messages. Lives as a child of the page, so it hears nothing once the page has gone.
+class FirmwareBlocListener : public QObject {
+    Q_OBJECT
+public:
+    FirmwareBlocListener(FirmwareCubit &firmware, DeviceCubit &device, QWidget *page);
+
+    // The open progress dialog, or null.
+    QDialog *progressDialog() const { return dialog_; }
+
+private:
+    void react();
+    void openProgressDialog();
+    void closeProgressDialog();
+
+    FirmwareCubit &firmware_;
+    DeviceCubit &device_;
+    QWidget *page_;
+    QPointer<QDialog> dialog_;
+};
+
+} // namespace qorvin

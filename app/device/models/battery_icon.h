@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace qorvin {
+
+struct BatteryIcon {
+    // Material icon name; the font's filled "battery_alert" stands for the sharp variant.
+    QString name;
+    // Drawn in the error colour (no voltage reported) rather than the tertiary one.
+    bool isError = false;
+    bool operator==(const BatteryIcon &) const = default;
+};
+
+// The battery icon for a supply voltage in millivolts, in the same bands as the battery text.
+BatteryIcon batteryIconFor(double voltage);
+
+} // namespace qorvin

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace qorvin {
+
+class AsyncButton;
+class DeviceCubit;
+
+// The recorder card: whether a recorder is connected, its registration on the server and its
+// battery.
+class DeviceConnectionWidget : public QWidget {
+    Q_OBJECT
+public:
+    struct Registration {
+        // Whether the signed-in user may register recorders, taken when the card is built.
+        bool mayRegister = false;
+        // Registers the connected recorder; absent while registration is not available.
+        std::function<QCoro::Task<>()> registerDevice;
+    };
+
+    DeviceConnectionWidget(DeviceCubit &device, Registration registration,
+                           QWidget *parent = nullptr);
+
+    AsyncButton *refreshButton() const { return refresh_; }
+    QLabel *statusLabel() const { return status_; }
+    AsyncButton *registerButton() const { return register_; }
+    QPushButton *registeredMark() const { return registered_; }
+    QWidget *batteryLine() const { return battery_; }
+    QLabel *batteryIcon() const { return batteryIcon_; }
+    QLabel *batteryText() const { return batteryText_; }
+
+private:
+    void follow();
+
+    DeviceCubit &device_;
+    Registration registration_;
+    QLabel *title_;
+    AsyncButton *refresh_;
+    QLabel *usbIcon_;
+    QLabel *status_;
+    AsyncButton *register_;
+    QPushButton *registered_;
+    QWidget *battery_;
+    QLabel *batteryIcon_;
+    QLabel *batteryText_;
+};
+
+} // namespace qorvin

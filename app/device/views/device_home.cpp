@@ -1,0 +1,51 @@
+#include "device/views/device_home.h"
+
+#include "components/app_scaffold.h"
+#include "components/card_component.h"
+#include "components/language_change.h"
+#include "device/firmware/views/device_management_widget.h"
+#include "device/firmware/views/firmware_bloc_listener.h"
+#include "device/firmware/views/firmware_update_widget.h"
+#include "l10n/s.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qorvin {
+
+DeviceHome::DeviceHome(DeviceCubit &device, FirmwareCubit &firmware,
+                       DeviceConnectionWidget::Registration registration, QWidget *parent)
+    : QWidget(parent)
+    , connection_(new DeviceConnectionWidget(device, std::move(registration)))
+    , management_(new DeviceManagementWidget(device, firmware))
+    , firmware_(new FirmwareUpdateWidget(device, firmware))
+    , listener_(new FirmwareBlocListener(firmware, device, this)) {
+    setObjectName(QStringLiteral("DeviceHome"));
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(16);
+    // Equal width; a row's cards share its height.
+    cards->addWidget(new CardComponent(connection_), 1);
+    cards->addWidget(new CardComponent(management_), 1);
+    column->addLayout(cards);
+    column->addWidget(new CardComponent(firmware_));
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("DeviceHomeScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *scaffold = new AppScaffold(S().deviceHomeTitle(), scroll);
+    layout->addWidget(scaffold);
+    onLanguageChange(scaffold, [scaffold] { scaffold->setTitle(S().deviceHomeTitle()); });
+}
+
+} // namespace qorvin

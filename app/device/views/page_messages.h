@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qorvin {
+
+// The window that dialogs of the device page open on: the root screen's when the navigator key
+// has one, else `fallback`'s own window.
+QWidget *rootWindow(QWidget *fallback);
+
+// A snack-bar message through the root context; nothing when there is none.
+void showPageMessage(const QString &text, bool isError);
+
+} // namespace qorvin

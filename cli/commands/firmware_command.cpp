@@ -1,0 +1,59 @@
+#include "cli_context.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+#include "commands/recorder_lookup.h"
+#include "device/firmware/firmware_cubit.h"
+#include "device/firmware/firmware_file.h"
+
+#include <QFileInfo>
+
+namespace qorvin::cli {
+
+namespace {
+
+bool endedWell(const FirmwareState &state) {
+    return state.is<firmware_state::UpdateSuccess>() || state.is<firmware_state::RollbackSuccess>();
+}
+
+} // namespace
+
+QCoro::Task<int> firmwareCommand(QStringList arguments) {
+    const Command &command = commandNamed(QStringLiteral("firmware"));
+    QCommandLineParser parser;
+    if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 2}))
+        co_return *stop;
+    const QStringList words = parser.positionalArguments();
+    const QString action = words.first();
+    const bool update = action == u"update";
+    if (update && words.size() != 2)
+        co_return usageError(command, QStringLiteral("update needs the image FILE"));
+    if (!update && (action != u"rollback" || words.size() != 1))
+        co_return usageError(command, QStringLiteral("unknown action: %1").arg(words.join(u' ')));
+
+    QString image;
+    if (update) {
+        const QFileInfo file(words.at(1));
+        if (!hasFirmwareExtension(file.fileName())) {
+            err() << "File is the wrong format. Please upload a .bin file." << Qt::endl;
+            co_return kJobFailed;
+        }
+        if (!file.isFile()) {
+            err() << "not a file: " << words.at(1) << Qt::endl;
+            co_return kJobFailed;
+        }
+        image = file.absoluteFilePath();
+    }
+
+    const std::optional<QStringList> conn = co_await connectedRecorder();
+    if (!conn)
+        co_return kJobFailed;
+    FirmwareCubit cubit;
+    QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
+                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+    QCoro::Task<> running =
+        update ? cubit.startFirmwareUpdate(image, *conn) : cubit.startFirmwareRollback(*conn);
+    co_await running;
+    co_return endedWell(cubit.state()) ? kSuccess : kJobFailed;
+}
+
+} // namespace qorvin::cli

@@ -1,0 +1,129 @@
+#include "support/simulated_recorder.h"
+#include "support/test_support.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using test::SimulatedRecorder;
+
+// The output with the publication times taken out.
+QString withoutTimes(QString text) {
+    static const QRegularExpression now(QStringLiteral(", now: \\d+\\)"));
+    return text.replace(now, QStringLiteral(")"));
+}
+
+QJsonArray failing(const QString &command) {
+    return {QJsonObject{{"command", command}, {"stderr", "Error: 3"}}};
+}
+
+TEST(FirmwareAndMaintenanceCommands, PrintTheStatesAsTheyCome) {
+    QTemporaryDir dir;
+    const QString image = dir.path() + "/new firmware.bin";
+    test::makeFirmwareImage(image, "2.0.0");
+    const QString upperCase = dir.path() + "/firmware.BIN";
+    test::writeFile(upperCase, "x");
+
+    struct Case {
+        const char *what;
+        QJsonObject recorder;
+        QStringList arguments;
+        int exitCode;
+        QString stdOut;
+        QString stdErrPart;
+        QString runningVersion;
+    };
+    const std::vector<Case> cases{
+        {"update",
+         {},
+         {"firmware", "update", image},
+         0,
+         "FirmwareState.updateLoading(percentage: 5, progress: FirmwareUpdateProgress.upload)\n"
+         "FirmwareState.updateSuccess()\n",
+         "",
+         "2.0.0"},
+        {"update refused by the recorder",
+         {{"failures", failing("image upload")}},
+         {"firmware", "update", image},
+         1,
+         "FirmwareState.updateLoading(percentage: 5, progress: FirmwareUpdateProgress.upload)\n"
+         "FirmwareState.updateError(message: FirmwareErrorType.update)\n",
+         "",
+         "1.1.0"},
+        {"update with a file of another type",
+         {},
+         {"firmware", "update", upperCase},
+         1,
+         "",
+         "File is the wrong format. Please upload a .bin file.",
+         "1.1.0"},
+        {"update with no recorder",
+         {{"attached", false}},
+         {"firmware", "update", image},
+         1,
+         "",
+         "no recorder is connected",
+         "1.1.0"},
+        {"update without a file", {}, {"firmware", "update"}, 2, "", "usage:", "1.1.0"},
+        {"rollback",
+         {},
+         {"firmware", "rollback"},
+         0,
+         "FirmwareState.rollbackLoading(percentage: 0, progress: FirmwareUpdateProgress.upload)\n"
+         "FirmwareState.rollbackLoading(percentage: 20, progress: FirmwareUpdateProgress.list)\n"
+         "FirmwareState.rollbackLoading(percentage: 40, progress: FirmwareUpdateProgress.reset)\n"
+         "FirmwareState.rollbackLoading(percentage: 60, progress: "
+         "FirmwareUpdateProgress.confirm)\n"
+         "FirmwareState.rollbackLoading(percentage: 80, progress: FirmwareUpdateProgress.time)\n"
+         "FirmwareState.rollbackSuccess()\n",
+         "",
+         "1.0.0"},
+        {"an unknown firmware action", {}, {"firmware", "flash"}, 2, "", "usage:", "1.1.0"},
+        {"reset", {}, {"device", "reset"}, 0, "reset sent\n", "", "1.1.0"},
+        {"reset refused",
+         {{"failures", failing("reset")}},
+         {"device", "reset"},
+         1,
+         "FirmwareState.updateError(message: FirmwareErrorType.reset)\n",
+         "did not take the reset",
+         "1.1.0"},
+        {"clock", {}, {"device", "sync-clock"}, 0, "clock set\n", "", "1.1.0"},
+        {"clock refused",
+         {{"failures", failing("datetime")}},
+         {"device", "sync-clock"},
+         1,
+         "FirmwareState.updateError(message: FirmwareErrorType.time)\n",
+         "did not take the time",
+         "1.1.0"},
+        {"clock with no recorder",
+         {{"attached", false}},
+         {"device", "sync-clock"},
+         1,
+         "",
+         "no recorder is connected",
+         "1.1.0"},
+        {"an unknown device action", {}, {"device", "reboot"}, 2, "", "usage:", "1.1.0"},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder(c.recorder);
+        test::IsolatedHome home;
+        const test::CliResult result = test::runCli(c.arguments, home);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what << result.stdErr.toStdString();
+        EXPECT_EQ(withoutTimes(result.stdOut), c.stdOut) << c.what;
+        EXPECT_TRUE(result.stdErr.contains(c.stdErrPart)) << c.what << result.stdErr.toStdString();
+        EXPECT_EQ(recorder.state().value("slots").toArray().at(0).toObject().value("version"),
+                  c.runningVersion)
+            << c.what;
+    }
+    SimulatedRecorder recorder;
+    test::IsolatedHome home;
+    ASSERT_EQ(test::runCli({"device", "sync-clock"}, home).exitCode, 0);
+    EXPECT_EQ(recorder.calls().last(), "datetime now");
+}
+
+} // namespace
+} // namespace qorvin

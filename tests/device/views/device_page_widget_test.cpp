@@ -1,0 +1,383 @@
+#include "components/async_button.h"
+#include "components/confirmation_dialog.h"
+#include "config/env.h"
+#include "device/device_cubit.h"
+#include "device/firmware/firmware_cubit.h"
+#include "device/firmware/firmware_error_type_text.h"
+#include "device/firmware/views/device_management_widget.h"
+#include "device/firmware/views/firmware_bloc_listener.h"
+#include "device/firmware/views/firmware_drop_area.h"
+#include "device/firmware/views/firmware_update_widget.h"
+#include "device/views/device_home.h"
+
+#include "support/job_test_support.h"
+#include "support/simulated_recorder.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qorvin {
+namespace {
+
+using namespace std::chrono_literals;
+using test::SimulatedRecorder;
+
+constexpr int kPatience = 60000;
+
+bool waitFor(const std::function<bool()> &condition) {
+    return QTest::qWaitFor(condition, kPatience);
+}
+
+device_state::Connected connectedFields(double voltage, QString previousVersion = "1.0.0",
+                                        std::shared_ptr<const DeviceData> data = nullptr) {
+    return {
+        voltage,        "1.1.0", std::move(previousVersion), "3735928559", test::simulatorConn(),
+        std::move(data)};
+}
+
+// Takes the place of the browser: records the addresses it is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+};
+
+// The device page on a real recorder holder and firmware holder, both talking to the
+// simulated recorder, with messages recorded by the root context.
+class DevicePage : public ::testing::Test {
+protected:
+    explicit DevicePage(QJsonObject recorderChanges = {})
+        : recorder_(recorderChanges) {
+        context_ = test::installRegistry(settingsDir_.path() + "/settings.ini");
+        DeviceCubitOptions deviceOptions;
+        deviceOptions.checkOnCreation = false;
+        device_ = std::make_unique<DeviceCubit>(deviceOptions);
+        FirmwareCubitOptions firmwareOptions;
+        firmwareOptions.echoPeriod = 20ms;
+        firmware_ = std::make_unique<FirmwareCubit>(firmwareOptions);
+    }
+
+    void show(DeviceConnectionWidget::Registration registration = {}) {
+        page_ = std::make_unique<DeviceHome>(*device_, *firmware_, std::move(registration));
+        page_->resize(1000, 800);
+        page_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    }
+
+    void connect() {
+        device_->checkForDevice();
+        ASSERT_TRUE(waitFor([&] { return device_->state().connected(); }));
+    }
+
+    QStringList messages() const { return context_->messages; }
+
+    // The visible confirmation dialog, once it is open.
+    static ConfirmationDialog *openDialog() {
+        ConfirmationDialog *found = nullptr;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (auto *dialog = qobject_cast<ConfirmationDialog *>(widget);
+                        dialog && dialog->isVisible())
+                        found = dialog;
+                }
+                return found != nullptr;
+            },
+            5000);
+        return opened ? found : nullptr;
+    }
+
+    QTemporaryDir settingsDir_;
+    SimulatedRecorder recorder_;
+    test::TestRootContext *context_ = nullptr;
+    std::unique_ptr<DeviceCubit> device_;
+    std::unique_ptr<FirmwareCubit> firmware_;
+    std::unique_ptr<DeviceHome> page_;
+};
+
+TEST_F(DevicePage, RecorderCardFollowsTheState) {
+    auto unknown = std::make_shared<const DeviceData>(DeviceData{std::nullopt});
+    auto known = std::make_shared<const DeviceData>(DeviceData{QJsonObject{{"id", "7"}}});
+    struct Case {
+        const char *what;
+        std::optional<device_state::Connected> state;
+        bool mayRegister;
+        QString status;
+        bool registerShown;
+        bool registeredShown;
+    };
+    const std::vector<Case> cases{
+        {"disconnected", std::nullopt, true, "Not Connected", false, false},
+        {"connected, not looked up", connectedFields(4012), true, "Connected", false, false},
+        {"unknown to the server, may register", connectedFields(4012, "1.0.0", unknown), true,
+         "Connected", true, false},
+        {"unknown to the server, may not register", connectedFields(4012, "1.0.0", unknown), false,
+         "Connected", false, false},
+        {"registered", connectedFields(4012, "1.0.0", known), true, "Connected", false, true},
+    };
+    int registrations = 0;
+    for (const Case &c : cases) {
+        device_->disconnectDevice();
+        show({c.mayRegister, [&registrations]() -> QCoro::Task<> {
+                  ++registrations;
+                  co_return;
+              }});
+        if (c.state)
+            device_->emit(DeviceState::connected(*c.state));
+        DeviceConnectionWidget *card = page_->connectionWidget();
+        EXPECT_EQ(card->statusLabel()->text(), c.status) << c.what;
+        EXPECT_EQ(card->registerButton()->isVisible(), c.registerShown) << c.what;
+        EXPECT_EQ(card->registeredMark()->isVisible(), c.registeredShown) << c.what;
+        EXPECT_EQ(card->batteryLine()->isVisible(), c.state.has_value()) << c.what;
+        EXPECT_EQ(card->batteryLine()->toolTip().isEmpty(), false) << c.what;
+        if (c.registerShown) {
+            QTest::mouseClick(card->registerButton(), Qt::LeftButton);
+            EXPECT_EQ(registrations, 1) << c.what;
+        }
+    }
+}
+
+TEST_F(DevicePage, BatteryIconAndTextFollowTheVoltage) {
+    struct Case {
+        double voltage;
+        QString icon;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {4130, "battery_full", "100%"},   {4129, "battery_6_bar", "90%"},
+        {3599, "battery_0_bar", "Empty"}, {3600, "battery_1_bar", "20%"},
+        {0, "battery_alert", "Error"},
+    };
+    show();
+    for (const Case &c : cases) {
+        device_->emit(DeviceState::connected(connectedFields(c.voltage)));
+        DeviceConnectionWidget *card = page_->connectionWidget();
+        EXPECT_EQ(card->batteryIcon()->property("iconName").toString(), c.icon) << c.voltage;
+        EXPECT_EQ(card->batteryText()->text(), c.text) << c.voltage;
+        EXPECT_EQ(card->batteryIcon()->accessibleName(), c.text) << c.voltage;
+    }
+}
+
+TEST_F(DevicePage, RefreshWithoutRecorderShowsNotConnected) {
+    recorder_.change({{"attached", false}});
+    show();
+    device_->emit(DeviceState::connected(connectedFields(4012)));
+    QTest::mouseClick(page_->connectionWidget()->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return device_->state().isDisconnected(); }));
+    EXPECT_EQ(page_->connectionWidget()->statusLabel()->text(), "Not Connected");
+    EXPECT_FALSE(page_->connectionWidget()->batteryLine()->isVisible());
+}
+
+TEST_F(DevicePage, DropChecksComeInTheirOrder) {
+    const QString formatError = "File is the wrong format. Please upload a .bin file.";
+    const QString countError = "Only one file is allowed to be uploaded.";
+    const QString disconnected =
+        "Device is not connected. Please connect the device and try again.";
+    struct Case {
+        const char *what;
+        bool connected;
+        QStringList names;
+        QStringList messages;
+    };
+    const std::vector<Case> cases{
+        {"two images", true, {"a.bin", "b.bin"}, {countError}},
+        {"an image and a text", true, {"a.bin", "notes.txt"}, {formatError}},
+        {"upper-case extension", true, {"firmware.BIN"}, {formatError}},
+        {"no extension at all", true, {"firmware"}, {formatError}},
+        {"not connected, wrong type", false, {"notes.txt"}, {disconnected}},
+        {"not connected, image", false, {"a.bin"}, {disconnected}},
+        {"nothing dropped", true, {}, {}},
+    };
+    show();
+    for (const Case &c : cases) {
+        if (c.connected)
+            device_->emit(DeviceState::connected(connectedFields(4012)));
+        else
+            device_->disconnectDevice();
+        context_->messages.clear();
+        QList<QUrl> files;
+        for (const QString &name : c.names)
+            files << QUrl::fromLocalFile(settingsDir_.path() + "/" + name);
+        page_->firmwareWidget()->onDragDone(files);
+        EXPECT_EQ(messages(), c.messages) << c.what;
+        EXPECT_TRUE(firmware_->state().is<firmware_state::Initial>()) << c.what;
+    }
+    EXPECT_TRUE(context_->errors.value(0, false));
+    EXPECT_TRUE(recorder_.calls().isEmpty());
+}
+
+TEST_F(DevicePage, DraggingOverTheAreaMarksItAndADropEndsTheDrag) {
+    show();
+    FirmwareDropArea *area = page_->firmwareWidget()->dropArea();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(settingsDir_.path() + "/notes.txt")});
+    const QPoint inside = area->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(area->isDragging());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(area, &leave);
+    EXPECT_FALSE(area->isDragging());
+    QApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_FALSE(area->isDragging());
+    EXPECT_EQ(messages(),
+              QStringList{"Device is not connected. Please connect the device and try again."});
+}
+
+TEST_F(DevicePage, CancellingAConfirmationSendsNothing) {
+    show();
+    connect();
+    const qsizetype before = recorder_.calls().size();
+    for (AsyncButton *button :
+         {page_->managementWidget()->resetButton(), page_->managementWidget()->clockButton()}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        ConfirmationDialog *dialog = openDialog();
+        ASSERT_TRUE(dialog);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return !button->isBusy(); }));
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(recorder_.calls().size(), before);
+}
+
+TEST_F(DevicePage, ConfirmedMaintenanceSendsItsCommandAndStaysBusyAWhile) {
+    struct Case {
+        const char *what;
+        AsyncButton *(DeviceManagementWidget::*button)() const;
+        QString command;
+        QString dialogText;
+    };
+    const std::vector<Case> cases{
+        {"reset", &DeviceManagementWidget::resetButton, "reset",
+         "You are about to reset the device. This will erase all data on the device. Would you "
+         "like to continue?"},
+        {"clock", &DeviceManagementWidget::clockButton, "datetime now", "Current time"},
+    };
+    show();
+    connect();
+    for (const Case &c : cases) {
+        AsyncButton *button = (page_->managementWidget()->*c.button)();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ConfirmationDialog *dialog = openDialog();
+        ASSERT_TRUE(dialog) << c.what;
+        QStringList texts;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(c.dialogText)) << c.what << texts.join('|').toStdString();
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return recorder_.calls().contains(c.command); })) << c.what;
+        EXPECT_TRUE(button->isBusy()) << c.what;
+        EXPECT_TRUE(waitFor([&] { return !button->isBusy(); })) << c.what;
+    }
+    EXPECT_TRUE(messages().isEmpty()) << "success shows nothing";
+}
+
+TEST_F(DevicePage, RollbackNeedsAStoredVersion) {
+    show();
+    AsyncButton *rollback = page_->firmwareWidget()->rollbackButton();
+    EXPECT_FALSE(rollback->isEnabled());
+    device_->emit(DeviceState::connected(connectedFields(4012, "")));
+    EXPECT_FALSE(rollback->isEnabled());
+    device_->emit(DeviceState::connected(connectedFields(4012, "1.0.0")));
+    EXPECT_TRUE(rollback->isEnabled());
+    EXPECT_EQ(page_->firmwareWidget()->findChild<QLabel *>("PreviousVersion")->text(), "1.0.0");
+}
+
+TEST_F(DevicePage, RollbackFromTheCardSwapsTheVersions) {
+    show();
+    connect();
+    AsyncButton *rollback = page_->firmwareWidget()->rollbackButton();
+    QTest::mouseClick(rollback, Qt::LeftButton);
+    EXPECT_TRUE(rollback->isBusy());
+    ASSERT_TRUE(waitFor([&] { return !rollback->isBusy(); }));
+    EXPECT_EQ(messages(), QStringList{"Firmware rolled back successfully"});
+    EXPECT_FALSE(page_->listener()->progressDialog()) << "a rollback shows no dialog";
+    ASSERT_TRUE(waitFor([&] {
+        return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "1.0.0";
+    }));
+}
+
+TEST_F(DevicePage, FirmwareUpdateFromADrop) {
+    show();
+    connect();
+    const QString image = settingsDir_.path() + "/firmware 2.0.0.bin";
+    test::makeFirmwareImage(image, "2.0.0");
+    page_->firmwareWidget()->onDragDone({QUrl::fromLocalFile(image)});
+    EXPECT_TRUE(page_->listener()->progressDialog());
+    EXPECT_EQ(page_->listener()->progressDialog()->windowTitle(), "Updating firmware...");
+    ASSERT_TRUE(waitFor([&] { return !page_->listener()->progressDialog(); }));
+    EXPECT_EQ(messages(),
+              (QStringList{"Do NOT disconnect the device while the firmware is being updated.",
+                           "Firmware updated successfully"}));
+    EXPECT_EQ(context_->errors, (QList<bool>{false, false}));
+    ASSERT_TRUE(waitFor([&] {
+        return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "2.0.0";
+    }));
+    EXPECT_EQ(page_->firmwareWidget()->findChild<QLabel *>("PreviousVersion")->text(), "1.1.0");
+}
+
+TEST_F(DevicePage, ListenerReactions) {
+    struct Case {
+        FirmwareState state;
+        QString message;
+        bool isError;
+    };
+    const std::vector<Case> cases{
+        {FirmwareState::updateError(FirmwareErrorType::reset),
+         "Error resetting device. Please try again.", true},
+        {FirmwareState::updateError(FirmwareErrorType::time),
+         "Error setting the time. Please try again", true},
+        {FirmwareState::rollbackError(FirmwareErrorType::rollback),
+         "Error rolling back the firmware. Please try again.", true},
+        {FirmwareState::rollbackError(FirmwareErrorType::unknown),
+         "There was an error. Please try again.", true},
+        {FirmwareState::updateError(FirmwareErrorType::update),
+         "Error updating firmware. Please try again.", true},
+        {FirmwareState::rollbackSuccess(), "Firmware rolled back successfully", false},
+    };
+    show();
+    for (const Case &c : cases) {
+        context_->messages.clear();
+        context_->errors.clear();
+        const int discoveries = recorder_.discoveries();
+        firmware_->emit(c.state);
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.state.toString().toStdString();
+        EXPECT_EQ(context_->errors, QList<bool>{c.isError});
+        EXPECT_FALSE(page_->listener()->progressDialog());
+        EXPECT_TRUE(waitFor([&] { return recorder_.discoveries() > discoveries; }))
+            << "a device check follows every result";
+    }
+    // Loading states of a rollback show nothing; the page gone, nothing reacts.
+    context_->messages.clear();
+    firmware_->emit(FirmwareState::rollbackLoading(20, FirmwareUpdateProgress::list, 1));
+    page_.reset();
+    firmware_->emit(FirmwareState::updateError(FirmwareErrorType::unknown));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(DevicePage, WebsiteLinkOpensTheReleasesPage) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    Env::initFromText("FIRMWARE_RELEASES_URL=https://example.test/firmware\n");
+    show();
+    QTest::mouseClick(page_->firmwareWidget()->websiteLink(), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("https://example.test/firmware")});
+}
+
+} // namespace
+} // namespace qorvin
+
+#include "device_page_widget_test.moc"
