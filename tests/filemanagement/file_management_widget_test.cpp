@@ -5,6 +5,7 @@
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
+#include "device/firmware/firmware_cubit.h"
 #include "filemanagement/models/store_history_loader.h"
 #include "filemanagement/pages/downloader_history_widget.h"
 #include "filemanagement/pages/drag_drop_widget.h"
@@ -58,12 +59,14 @@ protected:
         ServiceRegistry &registry = ServiceRegistry::instance();
         jobs = &registry.registerEager(std::make_unique<JobsCubit>());
         cards = &registry.registerEager(std::make_unique<SdCardsCubit>());
-        router = std::make_unique<Router>(routePages(context->settings()),
+        router = std::make_unique<Router>(routePages(context->settings(), firmware),
                                           QStringLiteral("/auth/extractorHistory"));
         router->resize(1200, 900);
         router->show();
     }
     void TearDown() override { router.reset(); }
+
+    FirmwareCubit firmware;
 
     template <typename Page> Page *page() const {
         QWidget *top = router->currentPage();
