@@ -1,7 +1,9 @@
 // The shell and the application together: start-up registers the login item and listens for
 // routing events, so a device plugged in while the window is hidden opens the file management.
 #include "app_delegate.h"
+#include "auth/auth_bloc.h"
 #include "core/message_channels.h"
+#include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
 #include "l10n/s.h"
@@ -52,6 +54,8 @@ protected:
 };
 
 TEST_F(ShellStartup, APluggedDeviceWithTheWindowHiddenOpensTheFileManagement) {
+    // Signed in (anonymously, so no server is asked): routing events may move the app.
+    PreferenceStore().setBool(AuthBloc::anonymousLoginStorageKey, true);
     const StartupOutcome outcome =
         waitForTask(main(window, dir.filePath(QStringLiteral(".env")), &channels));
     ASSERT_TRUE(outcome.succeeded) << outcome.error.toStdString();
@@ -68,6 +72,18 @@ TEST_F(ShellStartup, APluggedDeviceWithTheWindowHiddenOpensTheFileManagement) {
     Q_EMIT usb.devicesAdded({QStringLiteral("USB-DEV")});
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(root()->router().location(), QStringLiteral("/auth/extractorHistory"));
+}
+
+TEST_F(ShellStartup, APluggedDeviceWhileSignedOutOnlyShowsTheWindow) {
+    PreferenceStore().setBool(AuthBloc::anonymousLoginStorageKey, false);
+    const StartupOutcome outcome =
+        waitForTask(main(window, dir.filePath(QStringLiteral(".env")), &channels));
+    ASSERT_TRUE(outcome.succeeded) << outcome.error.toStdString();
+    ASSERT_NE(root(), nullptr);
+    delegate.hideMainWindowHandler();
+    Q_EMIT usb.devicesAdded({QStringLiteral("USB-DEV")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(root()->router().location(), QStringLiteral("/auth"));
 }
 
 TEST_F(ShellStartup, TheTrayMenuFollowsTheInterfaceLanguage) {

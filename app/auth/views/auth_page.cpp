@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qorvin {
@@ -89,7 +90,15 @@ AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QW
     column->addStretch(1);
 
     connect(&bloc_, &StateHolderBase::changed, this, &AuthPage::follow);
-    follow();
+    // Already signed in when built (a stored or anonymous sign-in): the router is still
+    // building this page, which also sits under every signed-in location, so going home from
+    // here would build it again without end. Go once the build is over, if still shown.
+    dots_->setVisible(bloc_.state().isBusy());
+    ready_->setVisible(!bloc_.state().isBusy());
+    QTimer::singleShot(0, this, [this] {
+        if (router_.location() == AuthRoute().location())
+            follow();
+    });
 }
 
 void AuthPage::follow() {
