@@ -131,7 +131,8 @@ TEST_F(StoreScan, AnErrorLogThatIsNoRegularFileIsLeftOutWithoutBlocking) {
     makeDir(folder + QStringLiteral("/Error_log.txt"));
     makeExport(QStringLiteral("2024-01-02"), QStringLiteral("fine"), {QStringLiteral("a.lmr")});
 
-    const auto &exports = scan().directories.at(QStringLiteral("2024-01-02"));
+    const DirectoryMap map = scan();
+    const auto &exports = map.directories.at(QStringLiteral("2024-01-02"));
     ASSERT_EQ(exports.size(), 3u);
     for (const char *name : {"fifo", "folder"}) {
         EXPECT_EQ(exports.at(QString::fromUtf8(name)).state, ProcessingState::error) << name;
