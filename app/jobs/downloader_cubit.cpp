@@ -89,12 +89,14 @@ std::optional<QString> DownloaderCubit::copyAndVerify(const QString &exportDir,
                    QStringLiteral(" is left for inspection");
         std::map<QString, std::optional<FileDigest>> found;
         const ExportManifest &manifest = std::get<ExportManifest>(reading);
-        for (const auto &[name, digest] : copied) {
+        for (const auto &entry : copied) {
+            // Not a structured binding: clang 14 cannot capture one in a lambda.
+            const QString &name = entry.first;
             const bool listed = std::any_of(
                 manifest.recordings.begin(), manifest.recordings.end(),
                 [&name](const ManifestRecording &recording) { return recording.path == name; });
             if (listed || name.endsWith(QLatin1String(".lmr")))
-                found[name] = digest;
+                found[name] = entry.second;
         }
         ExportVerification verification;
         verification.outcome = ExportVerification::Outcome::checked;
