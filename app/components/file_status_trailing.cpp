@@ -120,6 +120,18 @@ FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget 
         break;
     }
 
+    // While the recordings are still being brought in there is no manifest to check against.
+    if (data_.state != ProcessingState::processingLmrFile) {
+        verify_ = makeButton(
+            this, [] { return S().historyVerify(); }, QStringLiteral("verified_user"),
+            theme::primary);
+        connect(verify_, &QPushButton::clicked, this, [verify = actions.verify] {
+            if (verify)
+                verify();
+        });
+        row->addWidget(verify_);
+    }
+
     remove_ = makeButton(
         this, [] { return S().historyFileDescriptorRemove(); }, QStringLiteral("close"),
         theme::primary);

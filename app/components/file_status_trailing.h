@@ -13,7 +13,7 @@ namespace qorvin {
 class TooltipController;
 
 // The controls at the end of an export's row in the history, by the export's status, always
-// ending with "Remove".
+// ending with "Verify" (once the recordings are in the export) and "Remove".
 class FileStatusWidget : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
         std::function<void()> remove;
         std::function<void()> retry;
         std::function<void()> openDownload;
+        std::function<void()> verify;
     };
 
     FileStatusWidget(DirectoryData data, Actions actions, QWidget *parent = nullptr);
@@ -31,6 +32,7 @@ public:
     QPushButton *completeButton() const { return complete_; }
     QPushButton *retryButton() const { return retry_; }
     QPushButton *viewLogsButton() const { return viewLogs_; }
+    QPushButton *verifyButton() const { return verify_; }
     QPushButton *removeButton() const { return remove_; }
     TooltipController *logController() const { return logController_; }
 
@@ -40,6 +42,7 @@ private:
     QPushButton *complete_ = nullptr;
     QPushButton *retry_ = nullptr;
     QPushButton *viewLogs_ = nullptr;
+    QPushButton *verify_ = nullptr;
     QPushButton *remove_ = nullptr;
     TooltipController *logController_ = nullptr;
 };

@@ -621,6 +621,47 @@ QString S::historyRemoveFailed() const {
     return message("historyRemoveFailed", QStringLiteral("The export could not be deleted."));
 }
 
+QString S::historyVerify() const {
+    return message("historyVerify", QStringLiteral("Verify"));
+}
+
+QString S::historyVerifyMatches(const QString &count) const {
+    return message("historyVerifyMatches", QStringLiteral("All %1 recordings match the manifest."),
+                   {count});
+}
+
+QString S::historyVerifyNoManifest() const {
+    return message("historyVerifyNoManifest",
+                   QStringLiteral("This export has no manifest to verify against: it was made "
+                                  "before manifests were written."));
+}
+
+QString S::historyVerifyInvalidManifest(const QString &reason) const {
+    return message("historyVerifyInvalidManifest",
+                   QStringLiteral("The manifest cannot be trusted: %1"), {reason});
+}
+
+QString S::historyVerifyDifferences(const QString &recordings) const {
+    return message("historyVerifyDifferences",
+                   QStringLiteral("Recordings differ from the manifest: %1"), {recordings});
+}
+
+QString S::historyVerifyChanged(const QString &name) const {
+    return message("historyVerifyChanged", QStringLiteral("%1 changed"), {name});
+}
+
+QString S::historyVerifyMissing(const QString &name) const {
+    return message("historyVerifyMissing", QStringLiteral("%1 missing"), {name});
+}
+
+QString S::historyVerifyExtra(const QString &name) const {
+    return message("historyVerifyExtra", QStringLiteral("%1 not in the manifest"), {name});
+}
+
+QString S::historyVerifyFailed() const {
+    return message("historyVerifyFailed", QStringLiteral("The export could not be verified."));
+}
+
 QString S::navigationTitle() const {
     return message("navigationTitle", QStringLiteral("Main navigation"));
 }

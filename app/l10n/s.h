@@ -187,6 +187,16 @@ public:
     [[nodiscard]] QString stagingRecordings(const QString &count) const;
     [[nodiscard]] QString extractorProcessNameInvalid() const;
     [[nodiscard]] QString historyRemoveFailed() const;
+    // Checking an export against its manifest
+    [[nodiscard]] QString historyVerify() const;
+    [[nodiscard]] QString historyVerifyMatches(const QString &count) const;
+    [[nodiscard]] QString historyVerifyNoManifest() const;
+    [[nodiscard]] QString historyVerifyInvalidManifest(const QString &reason) const;
+    [[nodiscard]] QString historyVerifyDifferences(const QString &recordings) const;
+    [[nodiscard]] QString historyVerifyChanged(const QString &name) const;
+    [[nodiscard]] QString historyVerifyMissing(const QString &name) const;
+    [[nodiscard]] QString historyVerifyExtra(const QString &name) const;
+    [[nodiscard]] QString historyVerifyFailed() const;
     [[nodiscard]] QString downloader() const;
     [[nodiscard]] QString downloaderDownloadZipSubtitle() const;
     [[nodiscard]] QString downloaderDownloadZipTitle() const;

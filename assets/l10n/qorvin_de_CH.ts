@@ -578,6 +578,8 @@
     <message>
         <source>historyRemoveFailed</source>
         <translation>Der Export konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
         <source>navigationTitle</source>
         <translation>Hauptnavigation</translation>
     </message>
@@ -656,6 +658,42 @@
     <message>
         <source>updateReleaseNotes</source>
         <translation>Versionshinweise</translation>
+    </message>
+    <message>
+        <source>historyVerify</source>
+        <translation>Prüfen</translation>
+    </message>
+    <message>
+        <source>historyVerifyMatches</source>
+        <translation>Alle %1 Aufnahmen stimmen mit dem Manifest überein.</translation>
+    </message>
+    <message>
+        <source>historyVerifyNoManifest</source>
+        <translation>Dieser Export hat kein Manifest zum Prüfen: Er entstand, bevor Manifeste geschrieben wurden.</translation>
+    </message>
+    <message>
+        <source>historyVerifyInvalidManifest</source>
+        <translation>Dem Manifest kann nicht vertraut werden: %1</translation>
+    </message>
+    <message>
+        <source>historyVerifyDifferences</source>
+        <translation>Aufnahmen weichen vom Manifest ab: %1</translation>
+    </message>
+    <message>
+        <source>historyVerifyChanged</source>
+        <translation>%1 verändert</translation>
+    </message>
+    <message>
+        <source>historyVerifyMissing</source>
+        <translation>%1 fehlt</translation>
+    </message>
+    <message>
+        <source>historyVerifyExtra</source>
+        <translation>%1 nicht im Manifest</translation>
+    </message>
+    <message>
+        <source>historyVerifyFailed</source>
+        <translation>Der Export konnte nicht geprüft werden.</translation>
     </message>
 </context>
 </TS>

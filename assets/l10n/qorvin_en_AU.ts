@@ -578,6 +578,8 @@
     <message>
         <source>historyRemoveFailed</source>
         <translation>The export could not be deleted.</translation>
+    </message>
+    <message>
         <source>navigationTitle</source>
         <translation>Main navigation</translation>
     </message>
@@ -656,6 +658,42 @@
     <message>
         <source>updateReleaseNotes</source>
         <translation>Release Notes</translation>
+    </message>
+    <message>
+        <source>historyVerify</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>historyVerifyMatches</source>
+        <translation>All %1 recordings match the manifest.</translation>
+    </message>
+    <message>
+        <source>historyVerifyNoManifest</source>
+        <translation>This export has no manifest to verify against: it was made before manifests were written.</translation>
+    </message>
+    <message>
+        <source>historyVerifyInvalidManifest</source>
+        <translation>The manifest cannot be trusted: %1</translation>
+    </message>
+    <message>
+        <source>historyVerifyDifferences</source>
+        <translation>Recordings differ from the manifest: %1</translation>
+    </message>
+    <message>
+        <source>historyVerifyChanged</source>
+        <translation>%1 changed</translation>
+    </message>
+    <message>
+        <source>historyVerifyMissing</source>
+        <translation>%1 missing</translation>
+    </message>
+    <message>
+        <source>historyVerifyExtra</source>
+        <translation>%1 not in the manifest</translation>
+    </message>
+    <message>
+        <source>historyVerifyFailed</source>
+        <translation>The export could not be verified.</translation>
     </message>
 </context>
 </TS>

@@ -578,6 +578,8 @@
     <message>
         <source>historyRemoveFailed</source>
         <translation>L&apos;export n&apos;a pas pu être supprimé.</translation>
+    </message>
+    <message>
         <source>navigationTitle</source>
         <translation>Navigation principale</translation>
     </message>
@@ -656,6 +658,42 @@
     <message>
         <source>updateReleaseNotes</source>
         <translation>Notes de version</translation>
+    </message>
+    <message>
+        <source>historyVerify</source>
+        <translation>Vérifier</translation>
+    </message>
+    <message>
+        <source>historyVerifyMatches</source>
+        <translation>Les %1 enregistrements correspondent au manifeste.</translation>
+    </message>
+    <message>
+        <source>historyVerifyNoManifest</source>
+        <translation>Cet export n&apos;a pas de manifeste pour la vérification : il date d&apos;avant les manifestes.</translation>
+    </message>
+    <message>
+        <source>historyVerifyInvalidManifest</source>
+        <translation>Le manifeste n&apos;est pas fiable : %1</translation>
+    </message>
+    <message>
+        <source>historyVerifyDifferences</source>
+        <translation>Des enregistrements diffèrent du manifeste : %1</translation>
+    </message>
+    <message>
+        <source>historyVerifyChanged</source>
+        <translation>%1 modifié</translation>
+    </message>
+    <message>
+        <source>historyVerifyMissing</source>
+        <translation>%1 manquant</translation>
+    </message>
+    <message>
+        <source>historyVerifyExtra</source>
+        <translation>%1 absent du manifeste</translation>
+    </message>
+    <message>
+        <source>historyVerifyFailed</source>
+        <translation>L&apos;export n&apos;a pas pu être vérifié.</translation>
     </message>
 </context>
 </TS>

@@ -18,6 +18,7 @@
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/provenance/manifest_builder.h"
 #include "jobs/util/marker_lock.h"
 #include "route_pages.h"
 #include "router.h"
@@ -41,6 +42,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace qorvin {
 namespace {
@@ -209,17 +212,18 @@ struct StatusCase {
     const char *what;
     QList<QByteArray> markers;
     bool hasLog;
-    bool progress, complete, retry, viewLogs;
+    bool progress, complete, retry, viewLogs, verify;
 };
 
 TEST_F(FileManagement, EachStatusShowsItsControlsAndAlwaysRemove) {
     const std::vector<StatusCase> cases{
-        {"done", {}, false, false, true, false, false},
-        {"extracting", {".1"}, false, true, false, false, false},
-        {"analysing", {".2"}, false, true, false, false, false},
-        {"report", {".3"}, false, true, false, false, false},
-        {"error with log", {".4"}, true, false, false, true, true},
-        {"error without log", {".4"}, false, false, false, true, false},
+        {"done", {}, false, false, true, false, false, true},
+        // No manifest to check against until the recordings are in.
+        {"extracting", {".1"}, false, true, false, false, false, false},
+        {"analysing", {".2"}, false, true, false, false, false, true},
+        {"report", {".3"}, false, true, false, false, false, true},
+        {"error with log", {".4"}, true, false, false, true, true, true},
+        {"error without log", {".4"}, false, false, false, true, false, true},
     };
     // Running jobs hold their markers; these stand in for them.
     std::vector<MarkerLock> running;
@@ -246,6 +250,7 @@ TEST_F(FileManagement, EachStatusShowsItsControlsAndAlwaysRemove) {
         EXPECT_EQ(status->completeButton() != nullptr, c.complete);
         EXPECT_EQ(status->retryButton() != nullptr, c.retry);
         EXPECT_EQ(status->viewLogsButton() != nullptr, c.viewLogs);
+        EXPECT_EQ(status->verifyButton() != nullptr, c.verify);
         ASSERT_TRUE(status->removeButton());
         EXPECT_TRUE(status->removeButton()->isEnabled());
         if (status->progressButton()) {
@@ -262,6 +267,67 @@ TEST_F(FileManagement, EachStatusShowsItsControlsAndAlwaysRemove) {
     for (QLabel *label : popup->overlay()->findChildren<QLabel *>())
         showsLog |= label->text() == QStringLiteral("rsync: write failed");
     EXPECT_TRUE(showsLog);
+}
+
+struct VerifyCase {
+    const char *what;
+    bool withManifest;
+    // Done to the export after its manifest was written.
+    std::function<void(const QString &exportPath)> change;
+    QString message;
+    bool isError;
+};
+
+TEST_F(FileManagement, VerifyTellsHowTheRecordingsCompareWithTheManifest) {
+    const auto flipFirstByte = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write("X");
+    };
+    const std::vector<VerifyCase> cases{
+        {"clean", true, {}, "All 2 recordings match the manifest.", false},
+        {"flipped and extra", true,
+         [&](const QString &path) {
+             flipFirstByte(path + "/a.lmr");
+             writeFile(path + "/c.lmr", "new");
+         },
+         "Recordings differ from the manifest: a.lmr changed, c.lmr not in the manifest", true},
+        {"missing", true, [](const QString &path) { QFile::remove(path + "/b.lmr"); },
+         "Recordings differ from the manifest: b.lmr missing", true},
+        {"broken manifest", true,
+         [](const QString &path) { writeFile(path + "/.qorvin-manifest.json", "{not json"); },
+         "The manifest cannot be trusted:", true},
+        {"older export",
+         false,
+         {},
+         "This export has no manifest to verify against: it was made before manifests were "
+         "written.",
+         false},
+    };
+    for (const VerifyCase &c : cases) {
+        const QString exportPath = exportDir("2024-03-05", c.what);
+        writeFile(exportPath + "/a.lmr", "recording a");
+        writeFile(exportPath + "/b.lmr", "recording b");
+        if (c.withManifest)
+            writeManifest(exportPath, buildManifest(exportPath, {}, {}, "test"));
+        if (c.change)
+            c.change(exportPath);
+    }
+    reload();
+    history()->setExpanded("2024-03-05", true);
+    for (const VerifyCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        context->messages.clear();
+        context->errors.clear();
+        QPushButton *verify = history()->statusOf("2024-03-05", c.what)->verifyButton();
+        ASSERT_TRUE(verify);
+        QTest::mouseClick(verify, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !context->messages.isEmpty(); }, 10000));
+        EXPECT_TRUE(context->messages.front().startsWith(c.message))
+            << context->messages.front().toStdString();
+        EXPECT_EQ(context->errors.front(), c.isError);
+        EXPECT_TRUE(verify->isEnabled());
+    }
 }
 
 // Finds the confirmation dialog on screen and presses one of its buttons.
@@ -353,9 +419,16 @@ TEST_F(FileManagement, AKilledJobsExportShowsInterruptedAndRetryCompletesIt) {
     ASSERT_TRUE(import.waitForFinished(10000));
 
     history()->setExpanded(today, true);
-    reload();
-    FileStatusWidget *status = history()->statusOf(today, "P01");
-    ASSERT_TRUE(status && status->retryButton() && status->viewLogsButton());
+    // The kernel may drop a dead process's locks a moment after its parent has seen it end, so
+    // the first rescan can still see the job running; a later one must not.
+    FileStatusWidget *status = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            status = history()->statusOf(today, "P01");
+            return status && status->retryButton() && status->viewLogsButton();
+        },
+        5000));
     EXPECT_TRUE(status->data().errorLog.value_or(QString()).startsWith("Interrupted"));
 
     QCoro::waitFor(context->settings().setAnalysisBinaryPath(

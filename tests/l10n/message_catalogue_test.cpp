@@ -48,13 +48,23 @@ std::map<QString, QString> catalogue(const QString &localeName) {
     std::map<QString, QString> table;
     QXmlStreamReader xml(&file);
     QString source;
+    int sourcesInMessage = 0;
     while (!xml.atEnd()) {
         xml.readNext();
+        // A message with two sources (a merge gone wrong) would lose one of its keys to lrelease.
+        if (xml.isEndElement() && xml.name() == u"message") {
+            EXPECT_EQ(sourcesInMessage, 1)
+                << localeName.toStdString() << " near " << source.toStdString();
+        }
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == u"source")
+        if (xml.name() == u"message")
+            sourcesInMessage = 0;
+        if (xml.name() == u"source") {
             source = xml.readElementText();
-        else if (xml.name() == u"translation")
+            ++sourcesInMessage;
+        }
+        if (xml.name() == u"translation")
             table[source] = xml.readElementText();
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -167,7 +177,7 @@ TEST(MessageCatalogue, SwitchingBackReusesTheCatalogueRegisteredFirst) {
 
 TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     const QStringList keys = allKeys();
-    ASSERT_EQ(keys.size(), 152);
+    ASSERT_EQ(keys.size(), 161);
     const auto english = catalogue(QStringLiteral("en_AU"));
     // Words that are spelt the same in that language, and the size form.
     const std::map<QString, QStringList> sameAsEnglish{

@@ -11,6 +11,7 @@
 #include "components/row_widget.h"
 #include "filemanagement/models/export_removal.h"
 #include "filemanagement/models/store_history_loader.h"
+#include "filemanagement/models/verification_message.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/job_context.h"
 #include "l10n/s.h"
@@ -22,11 +23,13 @@
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace qorvin {
@@ -239,6 +242,7 @@ QWidget *DownloaderHistoryWidget::makeRow(const QString &date, const QString &na
         FileDownloaderRoute{{}, path, date, name, processingStateName(ProcessingState::allDone)}
             .replace(router_);
     };
+    actions.verify = [this, date, name, path] { verify(date, name, path); };
     auto *status = new FileStatusWidget(data, actions);
     rows_[date].insert(name, status);
     return new RowWidget(icon, title, status);
@@ -287,6 +291,30 @@ QCoro::Task<> DownloaderHistoryWidget::remove(QString date, QString name, QStrin
         rebuildList(old);
     }
     _loadDirectories();
+}
+
+QCoro::Task<> DownloaderHistoryWidget::verify(QString date, QString name, QString path) {
+    QPointer<DownloaderHistoryWidget> self(this);
+    // A rescan may replace the row while the check runs: find the button again afterwards.
+    const auto setBusy = [&](bool busy) {
+        if (FileStatusWidget *status = self ? statusOf(date, name) : nullptr)
+            if (QPushButton *button = status->verifyButton())
+                button->setEnabled(!busy);
+    };
+    setBusy(true);
+    std::optional<VerificationMessage> result;
+    try {
+        result = verificationMessage(co_await verifyExportInBackground(path));
+    } catch (const std::exception &error) {
+        AppLogger::instance().e(QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (result)
+        showMessage(result->text, result->isError);
+    else
+        showMessage(S().historyVerifyFailed(), true);
 }
 
 QCoro::Task<> DownloaderHistoryWidget::chooseDownloadsFolder() {

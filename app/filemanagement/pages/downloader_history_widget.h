@@ -58,6 +58,8 @@ private:
     void dropGroup(const QString &date);
     QWidget *makeRow(const QString &date, const QString &name, const DirectoryData &data);
     QCoro::Task<> remove(QString date, QString name, QString path);
+    // Re-hashes the export's recordings off the UI thread and tells the result in the snack bar.
+    QCoro::Task<> verify(QString date, QString name, QString path);
     QCoro::Task<> chooseDownloadsFolder();
 
     JobsCubit &jobs_;
