@@ -621,6 +621,13 @@ QString S::historyRemoveFailed() const {
     return message("historyRemoveFailed", QStringLiteral("The export could not be deleted."));
 }
 
+QString S::analysisNotAProgram(const QString &path) const {
+    return message("analysisNotAProgram",
+                   QStringLiteral("%1 cannot be used as the analysis program: choose a .bin or "
+                                  ".exe file, or a file that may be run as a program."),
+                   {path});
+}
+
 QString S::historyVerify() const {
     return message("historyVerify", QStringLiteral("Verify"));
 }

@@ -187,6 +187,7 @@ public:
     [[nodiscard]] QString stagingRecordings(const QString &count) const;
     [[nodiscard]] QString extractorProcessNameInvalid() const;
     [[nodiscard]] QString historyRemoveFailed() const;
+    [[nodiscard]] QString analysisNotAProgram(const QString &path) const;
     // Checking an export against its manifest
     [[nodiscard]] QString historyVerify() const;
     [[nodiscard]] QString historyVerifyMatches(const QString &count) const;

@@ -695,5 +695,9 @@
         <source>historyVerifyFailed</source>
         <translation>Der Export konnte nicht geprüft werden.</translation>
     </message>
+    <message>
+        <source>analysisNotAProgram</source>
+        <translation>%1 kann nicht als Analyseprogramm verwendet werden: Wählen Sie eine .bin- oder .exe-Datei oder eine Datei, die als Programm ausgeführt werden darf.</translation>
+    </message>
 </context>
 </TS>

@@ -695,5 +695,9 @@
         <source>historyVerifyFailed</source>
         <translation>The export could not be verified.</translation>
     </message>
+    <message>
+        <source>analysisNotAProgram</source>
+        <translation>%1 cannot be used as the analysis program: choose a .bin or .exe file, or a file that may be run as a program.</translation>
+    </message>
 </context>
 </TS>

@@ -695,5 +695,9 @@
         <source>historyVerifyFailed</source>
         <translation>L&apos;export n&apos;a pas pu être vérifié.</translation>
     </message>
+    <message>
+        <source>analysisNotAProgram</source>
+        <translation>%1 ne peut pas servir de programme d&apos;analyse : choisissez un fichier .bin ou .exe, ou un fichier qui peut être exécuté comme programme.</translation>
+    </message>
 </context>
 </TS>

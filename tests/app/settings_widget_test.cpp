@@ -10,6 +10,7 @@
 #include "settings/views/document_pages.h"
 #include "settings/views/dropdowns.h"
 #include "settings/views/web_page_viewer.h"
+#include "support/job_test_support.h"
 #include "support/test_support.h"
 
 #include <QAbstractItemView>
@@ -114,6 +115,46 @@ TEST_F(AnalysisSettings, AChosenToolIsStoredAndShownInFull) {
     widget->resize(300, 400);
     QApplication::processEvents();
     EXPECT_TRUE(widget->binaryPathLabel()->text().contains(QChar(0x2026)));
+}
+
+struct ProgramPick {
+    const char *name;
+    const char *content;
+    QFile::Permissions permissions;
+    bool taken;
+};
+
+TEST_F(AnalysisSettings, TheChooserTakesBinOrExeFilesAndOnLinuxAnyExecutableFile) {
+    test::TestRootContext *context = test::installRegistry(dir.filePath("messages.conf"));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions runnable = readable | QFile::ExeOwner;
+    const std::vector<ProgramPick> picks{
+        {"copied without its mode bits.bin", "#!/bin/sh\n", readable, true},
+        {"analyse", "#!/bin/sh\n", runnable, true},
+        {"notes.txt", "not a program", readable, false},
+    };
+    for (const ProgramPick &pick : picks) {
+        SCOPED_TRACE(pick.name);
+        const QString path = dir.filePath(QStringLiteral("tools/") + pick.name);
+        test::writeFile(path, pick.content);
+        QFile::setPermissions(path, pick.permissions);
+        context->messages.clear();
+        QFileDialog *chooser = openChooser();
+        ASSERT_TRUE(chooser);
+        EXPECT_TRUE(chooser->nameFilters().contains(QStringLiteral("(*)")));
+        chooser->selectNameFilter(QStringLiteral("(*)"));
+        chooser->selectFile(path);
+        static_cast<QDialog *>(chooser)->accept();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !widget->browseButton()->isBusy(); }, 2000));
+        if (pick.taken) {
+            EXPECT_EQ(settings.state().analysisBinaryPath, path);
+            EXPECT_TRUE(context->messages.isEmpty());
+        } else {
+            EXPECT_NE(settings.state().analysisBinaryPath, path);
+            ASSERT_EQ(context->messages.size(), 1);
+            EXPECT_TRUE(context->messages.front().startsWith(path + " cannot be used"));
+        }
+    }
 }
 
 TEST_F(AnalysisSettings, TheFileChooserWritesSizesAndDatesInTheInterfaceLanguage) {

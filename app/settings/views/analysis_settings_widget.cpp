@@ -7,6 +7,7 @@
 #include "components/info_icon.h"
 #include "components/language_change.h"
 #include "components/literal_text.h"
+#include "jobs/util/job_context.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "settings/settings_cubit.h"
@@ -27,11 +28,6 @@ namespace qorvin {
 namespace {
 
 constexpr int kIconSize = 18;
-
-// Kept out of the coroutine below: GCC cannot put a string literal's array into its frame.
-QStringList binaryExtensions() {
-    return {QStringLiteral("bin"), QStringLiteral("exe")};
-}
 
 QString pickingError(qsizetype count) {
     return QStringLiteral("expected one file, got %1").arg(count);
@@ -157,8 +153,7 @@ void AnalysisSettingsWidget::redraw() {
 QCoro::Task<> AnalysisSettingsWidget::_pickBinary() {
     QPointer<AnalysisSettingsWidget> self(this);
     try {
-        const std::optional<QStringList> chosen =
-            co_await chooseFile(window(), S().selectBin(), binaryExtensions());
+        const std::optional<QStringList> chosen = co_await chooseProgram(window(), S().selectBin());
         if (!chosen)
             co_return;
         if (chosen->size() != 1)
@@ -166,6 +161,11 @@ QCoro::Task<> AnalysisSettingsWidget::_pickBinary() {
         const QString path = chosen->first();
         if (!self)
             co_return;
+        if (!isAcceptableProgram(path)) {
+            if (RootContext *context = currentRootContext())
+                context->showMessage(S().analysisNotAProgram(path), true);
+            co_return;
+        }
         co_await settings_.setAnalysisBinaryPath(path);
     } catch (const std::exception &error) {
         AppLogger::instance().debug(pickingFailed(error.what()));
