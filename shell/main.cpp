@@ -29,13 +29,10 @@ QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels
                     bool reportStartup, QString envPath) {
     const qorvin::StartupOutcome outcome = co_await qorvin::main(window, envPath, &channels);
     if (outcome.succeeded) {
-        // The app's device monitor tells of every attach; it names no product, so one unnamed
-        // device stands for each notification.
+        // The app's device monitor tells of the USB devices plugged in, with their names.
         qorvin::ServiceRegistry &registry = qorvin::ServiceRegistry::instance();
         if (registry.isRegistered<qorvin::UsbEventSource>())
-            QObject::connect(&registry.get<qorvin::UsbEventSource>(),
-                             &qorvin::UsbEventSource::attached, &usbAdded,
-                             [&usbAdded] { Q_EMIT usbAdded.devicesAdded(QStringList{QString()}); });
+            usbAdded.listenTo(registry.get<qorvin::UsbEventSource>());
         if (auto *root = qobject_cast<qorvin::Qorvin *>(window.centralWidget()))
             QObject::connect(root, &qorvin::Qorvin::localeApplied, &delegate,
                              &qorvin::shell::AppDelegate::retranslate);

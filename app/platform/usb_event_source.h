@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -8,7 +9,8 @@
 namespace qorvin {
 
 // Tells when a USB device (or a storage medium) is attached or detached. Notifications come on
-// the UI thread and carry no device identity: listeners re-read what they care about.
+// the UI thread; attached() and detached() carry no device identity: listeners re-read what they
+// care about.
 class UsbEventSource : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
 Q_SIGNALS:
     void attached();
     void detached();
+    // USB devices (not media) were plugged in, each with its product name, empty when it has
+    // none. Follows the attached() of the same events; one notification may carry several.
+    void usbDevicesAdded(const QStringList &productNames);
 };
 
 // A source that fires only when told to: for tests and systems without a device monitor.
@@ -33,7 +38,12 @@ class ManualUsbEventSource : public UsbEventSource {
 public:
     using UsbEventSource::UsbEventSource;
 
+    // A medium going in, or a device being plugged in.
     void simulateAttach() { Q_EMIT attached(); }
+    void simulateUsbDevicesAdded(const QStringList &productNames) {
+        Q_EMIT attached();
+        Q_EMIT usbDevicesAdded(productNames);
+    }
     void simulateDetach() { Q_EMIT detached(); }
 };
 

@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -404,7 +405,7 @@ TEST_F(FileManagement, AKilledJobsExportShowsInterruptedAndRetryCompletesIt) {
     const QString tools = dir.path() + "/tools";
     makeDir(tools);
     const QString qorvin = QStringLiteral(QORVIN_BIN_DIR "/qorvin");
-    const QString slow = test::writeScript(tools, "slow", "sleep 30\n");
+    const QString slow = test::writeScript(tools, "slow", "exec sleep 30\n");
     QProcess setting;
     setting.start(qorvin, {"settings", "set", "analysis-binary", slow});
     ASSERT_TRUE(setting.waitForFinished(20000));
@@ -441,6 +442,71 @@ TEST_F(FileManagement, AKilledJobsExportShowsInterruptedAndRetryCompletesIt) {
             return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
         },
         20000));
+}
+
+// "Close app" in the tray ends the process at once, jobs and all. At the next start the history
+// shows the import and the analysis it cut short as interrupted, and Retry completes each.
+TEST_F(FileManagement, ClosingTheAppFromTheTrayMidJobLeavesInterruptedExportsThatRetryCompletes) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    QProcess setting;
+    setting.start(QStringLiteral(QORVIN_BIN_DIR "/qorvin"),
+                  {"settings", "set", "analysis-binary",
+                   test::writeScript(tools, "slow", "exec sleep 30\n")});
+    ASSERT_TRUE(setting.waitForFinished(20000));
+    const QString analysed = exportDir("2024-03-05", "Analysed");
+    writeFile(analysed + "/a.lmr", "rec");
+    const QString importing = exportDir("2024-03-05", "Importing");
+    // Enough bytes that the copy is still under way when the menu is used; links spare the
+    // test writing them all.
+    const QString first = dir.path() + "/drop/r0.lmr";
+    writeFile(first, QByteArray(32 * 1024 * 1024, 'r'));
+    QStringList recordings{first};
+    for (int i = 1; i < 16; ++i) {
+        const QString link = dir.path() + QStringLiteral("/drop/r%1.lmr").arg(i);
+        ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(link).constData()),
+                  0);
+        recordings.append(link);
+    }
+
+    QProcess app;
+    app.start(QStringLiteral(QORVIN_BIN_DIR "/close_app_fixture"),
+              QStringList{analysed, importing} + recordings);
+    ASSERT_TRUE(app.waitForFinished(60000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+
+    history()->setExpanded("2024-03-05", true);
+    const auto interrupted = [&](const QString &name) {
+        FileStatusWidget *status = history()->statusOf("2024-03-05", name);
+        return status && status->retryButton() && status->viewLogsButton() ? status : nullptr;
+    };
+    // The kernel may drop a dead process's locks a moment after its parent has seen it end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reload();
+            return interrupted("Analysed") && interrupted("Importing");
+        },
+        5000));
+    EXPECT_EQ(interrupted("Importing")->data().errorLog,
+              "Interrupted: the application was closed while the recordings were imported.");
+    EXPECT_EQ(interrupted("Analysed")->data().errorLog,
+              "Interrupted: the application was closed while the analysis ran.");
+
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    for (const QString &name : {QStringLiteral("Analysed"), QStringLiteral("Importing")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTest::mouseClick(interrupted(name)->retryButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                reload();
+                FileStatusWidget *now = history()->statusOf("2024-03-05", name);
+                return QFile::exists(exportDir("2024-03-05", name) + "/report.txt") && now &&
+                       now->completeButton();
+            },
+            20000));
+    }
 }
 
 TEST_F(FileManagement, TheFirstLoadCreatesTheDataRootAndDatesComeNewestFirstCollapsed) {

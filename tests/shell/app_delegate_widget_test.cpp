@@ -4,6 +4,7 @@
 #include "core/message_channels.h"
 #include "core/native_channels.h"
 #include "main_ui_window.h"
+#include "platform/usb_event_source.h"
 #include "shell_texts.h"
 #include "ui_routing.h"
 #include "update_controller.h"
@@ -97,6 +98,9 @@ TEST_F(AppDelegateTest, UsbAttachSendsOneEventOnlyWhenNoWindowIsVisibleAndSomebo
          0,
          {kAdded, kAdded + QStringLiteral("  USB-DEV")}},
     };
+    // The device monitor, as the app has it, tells the shell's watcher.
+    ManualUsbEventSource monitor;
+    usb.listenTo(monitor);
     delegate.watchUsb(usb);
     for (const Case &c : cases) {
         channels.cancel(kUiRoutingChannel);
@@ -107,7 +111,7 @@ TEST_F(AppDelegateTest, UsbAttachSendsOneEventOnlyWhenNoWindowIsVisibleAndSomebo
             listen();
         if (c.cancelled)
             channels.cancel(kUiRoutingChannel);
-        Q_EMIT usb.devicesAdded(c.devices);
+        monitor.simulateUsbDevicesAdded(c.devices);
         EXPECT_EQ(events.size(), c.expectedEvents) << c.name;
         for (const QVariant &event : events)
             EXPECT_EQ(event, kExtractorHistory) << c.name;
@@ -116,6 +120,16 @@ TEST_F(AppDelegateTest, UsbAttachSendsOneEventOnlyWhenNoWindowIsVisibleAndSomebo
         EXPECT_EQ(topLevelWindowsShown(), 1) << c.name;
         EXPECT_TRUE(exitStatuses.isEmpty());
     }
+
+    // A card going into a reader that stays plugged in is no USB device: the watcher is silent.
+    window.hide();
+    listen();
+    events.clear();
+    lines.clear();
+    monitor.simulateAttach();
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(AppDelegateTest, OpenMainWindowTwiceShowsOneCentredWindow) {

@@ -9,6 +9,20 @@
 
 namespace qorvin {
 
+namespace {
+
+// The name the device gives itself, else the one the USB ID database has for it.
+QString productName(udev_device *device) {
+    const char *value = udev_device_get_sysattr_value(device, "product");
+    if (!value || !*value)
+        value = udev_device_get_property_value(device, "ID_MODEL_FROM_DATABASE");
+    if (!value || !*value)
+        value = udev_device_get_property_value(device, "ID_MODEL");
+    return value ? QString::fromUtf8(value).trimmed() : QString();
+}
+
+} // namespace
+
 UdevUsbEventSource::UdevUsbEventSource(QObject *parent)
     : UsbEventSource(parent) {}
 
@@ -38,20 +52,26 @@ void UdevUsbEventSource::start() {
 }
 
 void UdevUsbEventSource::readEvents() {
+    // Devices plugged in together arrive together: the USB watcher hears of them at once.
+    QStringList usbProducts;
     // The monitor's socket does not block: read until it is drained.
     while (udev_device *device = udev_monitor_receive_device(monitor_)) {
         const char *action = udev_device_get_action(device);
         const char *subsystem = udev_device_get_subsystem(device);
         const bool isBlock = subsystem && std::strcmp(subsystem, "block") == 0;
-        if (action && std::strcmp(action, "add") == 0)
+        if (action && std::strcmp(action, "add") == 0) {
             Q_EMIT attached();
-        else if (action && std::strcmp(action, "remove") == 0)
+            if (!isBlock)
+                usbProducts.append(productName(device));
+        } else if (action && std::strcmp(action, "remove") == 0)
             Q_EMIT detached();
         // A reader that stays plugged in reports a card going in or out as a medium change.
         else if (action && isBlock && std::strcmp(action, "change") == 0)
             Q_EMIT attached();
         udev_device_unref(device);
     }
+    if (!usbProducts.isEmpty())
+        Q_EMIT usbDevicesAdded(usbProducts);
 }
 
 } // namespace qorvin
