@@ -53,6 +53,14 @@ QPushButton *makeButton(QWidget *parent, std::function<QString()> text, const QS
     return button;
 }
 
+// A click runs `action`, when the history gave one.
+void runOnClick(QPushButton *button, std::function<void()> action) {
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+}
+
 } // namespace
 
 FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget *parent)
@@ -91,20 +99,14 @@ FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget 
     case ProcessingState::allDone:
         complete_ = makeButton(this, [] { return S().historyFileDescriptorComplete(); }, {}, {});
         complete_->setStyleSheet(filledStyle(theme::tertiary));
-        connect(complete_, &QPushButton::clicked, this, [open = actions.openDownload] {
-            if (open)
-                open();
-        });
+        runOnClick(complete_, actions.openDownload);
         row->addWidget(complete_);
         break;
     case ProcessingState::error:
         retry_ = makeButton(
             this, [] { return S().historyFileDescriptorRetry(); }, QStringLiteral("replay"),
             theme::primary);
-        connect(retry_, &QPushButton::clicked, this, [retry = actions.retry] {
-            if (retry)
-                retry();
-        });
+        runOnClick(retry_, actions.retry);
         row->addWidget(retry_);
         if (data_.errorLog) {
             viewLogs_ = makeButton(
@@ -125,20 +127,14 @@ FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget 
         verify_ = makeButton(
             this, [] { return S().historyVerify(); }, QStringLiteral("verified_user"),
             theme::primary);
-        connect(verify_, &QPushButton::clicked, this, [verify = actions.verify] {
-            if (verify)
-                verify();
-        });
+        runOnClick(verify_, actions.verify);
         row->addWidget(verify_);
     }
 
     remove_ = makeButton(
         this, [] { return S().historyFileDescriptorRemove(); }, QStringLiteral("close"),
         theme::primary);
-    connect(remove_, &QPushButton::clicked, this, [remove = actions.remove] {
-        if (remove)
-            remove();
-    });
+    runOnClick(remove_, actions.remove);
     row->addWidget(remove_);
 }
 
