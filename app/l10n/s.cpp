@@ -721,4 +721,13 @@ QString S::close() const {
     return message("close", QStringLiteral("Close"));
 }
 
+QString S::stagingOneRecording() const {
+    return message("stagingOneRecording", QStringLiteral("1 recording"));
+}
+
+QString S::historyVerifyMatchesOne() const {
+    return message("historyVerifyMatchesOne",
+                   QStringLiteral("The recording matches the manifest."));
+}
+
 } // namespace qorvin

@@ -185,12 +185,14 @@ public:
     [[nodiscard]] QString stagingTitle() const;
     [[nodiscard]] QString stagingProcess() const;
     [[nodiscard]] QString stagingRecordings(const QString &count) const;
+    [[nodiscard]] QString stagingOneRecording() const;
     [[nodiscard]] QString extractorProcessNameInvalid() const;
     [[nodiscard]] QString historyRemoveFailed() const;
     [[nodiscard]] QString analysisNotAProgram(const QString &path) const;
     // Checking an export against its manifest
     [[nodiscard]] QString historyVerify() const;
     [[nodiscard]] QString historyVerifyMatches(const QString &count) const;
+    [[nodiscard]] QString historyVerifyMatchesOne() const;
     [[nodiscard]] QString historyVerifyNoManifest() const;
     [[nodiscard]] QString historyVerifyInvalidManifest(const QString &reason) const;
     [[nodiscard]] QString historyVerifyDifferences(const QString &recordings) const;

@@ -699,5 +699,13 @@
         <source>analysisNotAProgram</source>
         <translation>%1 kann nicht als Analyseprogramm verwendet werden: Wählen Sie eine .bin- oder .exe-Datei oder eine Datei, die als Programm ausgeführt werden darf.</translation>
     </message>
+    <message>
+        <source>stagingOneRecording</source>
+        <translation>1 Aufnahme</translation>
+    </message>
+    <message>
+        <source>historyVerifyMatchesOne</source>
+        <translation>Die Aufnahme stimmt mit dem Manifest überein.</translation>
+    </message>
 </context>
 </TS>

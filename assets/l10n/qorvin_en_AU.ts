@@ -699,5 +699,13 @@
         <source>analysisNotAProgram</source>
         <translation>%1 cannot be used as the analysis program: choose a .bin or .exe file, or a file that may be run as a program.</translation>
     </message>
+    <message>
+        <source>stagingOneRecording</source>
+        <translation>1 recording</translation>
+    </message>
+    <message>
+        <source>historyVerifyMatchesOne</source>
+        <translation>The recording matches the manifest.</translation>
+    </message>
 </context>
 </TS>

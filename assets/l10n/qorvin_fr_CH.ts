@@ -699,5 +699,13 @@
         <source>analysisNotAProgram</source>
         <translation>%1 ne peut pas servir de programme d&apos;analyse : choisissez un fichier .bin ou .exe, ou un fichier qui peut être exécuté comme programme.</translation>
     </message>
+    <message>
+        <source>stagingOneRecording</source>
+        <translation>1 enregistrement</translation>
+    </message>
+    <message>
+        <source>historyVerifyMatchesOne</source>
+        <translation>L&apos;enregistrement correspond au manifeste.</translation>
+    </message>
 </context>
 </TS>

@@ -41,6 +41,8 @@ VerificationMessage verificationMessage(const ExportVerification &verification) 
         if (verdict.check != RecordingCheck::ok)
             differences.append(describe(verdict));
     }
+    if (differences.isEmpty() && verification.recordings.size() == 1)
+        return {s.historyVerifyMatchesOne(), false};
     if (differences.isEmpty())
         return {s.historyVerifyMatches(QLocale().toString(verification.recordings.size())), false};
     return {s.historyVerifyDifferences(differences.join(QStringLiteral(", "))), true};
