@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks of the recording pipeline against the anchor tools, in one run:
-#   qorvin import --zip (stored, deflated)  vs  unzip -o -q
-#   qorvin import FILE...                   vs  cp
+#   qorvin import --zip (stored)            vs  cp of the same files     (target <= 1.5x)
+#   qorvin import --zip (deflated)          vs  unzip -o -q              (target <= 0.3x)
+#   qorvin import FILE...                   vs  cp                       (target <= 1.1x)
 #   qorvin import --dir (a move)            absolute time
-#   qorvin download                         vs  cp -r
+#   qorvin download                         vs  cp -r                    (target <= 1.1x)
 #   qorvin verify (the manifest's hashing)  vs  sha256sum
-# plus peak memory (/usr/bin/time -v) above the idle process, and the in-process event-loop gap
-# while an extraction and a download run together.
+# (timed in interleaved pairs by pairs.py, with wall and CPU time), plus peak memory
+# (/usr/bin/time -v) above the idle process, and the in-process event-loop gap while an
+# extraction and a download run together.
 #
 # usage: bench/pipeline.sh [BUILD_DIR]      (default build/dev; needs hyperfine, zip, unzip)
 # Environment: QORVIN_BENCH_DIR (default /tmp/qorvin-bench, deleted at the end),
