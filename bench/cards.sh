@@ -125,7 +125,7 @@ echo "lsblk runs during the poll: $(wc -l <"$work/lsblk.calls")"
 QORVIN_BENCH_REAL_LSBLK=1 "$poll_bench" | tee "$work/poll_real.txt"
 
 echo
-echo "== summary (median of $runs runs)"
+echo "== summary (median of $runs runs; load: $(cut -d' ' -f1-3 /proc/loadavg))"
 python3 - "$work/copy.json" "$work/fixed.json" "$total_mb" <<'PY'
 import json, statistics, sys
 r = json.load(open(sys.argv[1]))
@@ -137,6 +137,8 @@ print(f"cards copy {mb} MB       qorvin {q:7.3f} s   rsync {a:7.3f} s   ratio {q
       f"   (median of pair ratios {pairs:5.3f}x)")
 print(f"  of which fixed          200 ms job wait + {fixed * 1000:.0f} ms process start and listing")
 print(f"  ratio without the wait  {(q - 0.2) / a:5.3f}x")
+print(f"  left after wait, start and listing  {(q - a - 0.2 - fixed) * 1000:+.0f} ms"
+      f"  (the header read, the card identity, process exit and the disk's own spread)")
 PY
 python3 - "$work/poll_fixture.txt" "$work/poll_real.txt" <<'PY'
 import re, sys

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Whole-process benchmarks of the recording pipeline against the anchor tools, in one run:
-#   qorvin import --zip (stored, deflated)  vs  unzip -o -q
-#   qorvin import FILE...                   vs  cp
+#   qorvin import --zip (stored)            vs  cp of the same files     (target <= 1.5x)
+#   qorvin import --zip (deflated)          vs  unzip -o -q              (target <= 0.3x)
+#   qorvin import FILE...                   vs  cp                       (target <= 1.1x)
 #   qorvin import --dir (a move)            absolute time
-#   qorvin download                         vs  cp -r
+#   qorvin download                         vs  cp -r                    (target <= 1.1x)
 #   qorvin verify (the manifest's hashing)  vs  sha256sum
-# plus peak memory (/usr/bin/time -v) above the idle process, and the in-process event-loop gap
-# while an extraction and a download run together.
+# (timed in interleaved pairs by pairs.py, with wall and CPU time), plus peak memory
+# (/usr/bin/time -v) above the idle process, and the in-process event-loop gap while an
+# extraction and a download run together.
 #
 # usage: bench/pipeline.sh [BUILD_DIR]      (default build/dev; needs hyperfine, zip, unzip)
 # Environment: QORVIN_BENCH_DIR (default /tmp/qorvin-bench, deleted at the end),
@@ -78,22 +80,27 @@ record_rss() { # label command...
 }
 
 out=$work/out
-echo "== import from ZIP vs unzip"
+pairs() { # out.json name-a prepare-a command-a name-b prepare-b command-b
+    python3 "$here/bench/pairs.py" "$runs" "$@"
+}
+echo "== import from a stored ZIP vs cp of the same files ($runs pairs, interleaved)"
+pairs "$results/zip_stored.json" \
+    "qorvin" "rm -rf '$data_root/Z'; sync" "'$qorvin' import Z --zip '$work/stored.zip' --no-analysis" \
+    "cp" "rm -rf '$out'; mkdir -p '$out'; sync" "cp '$src'/*.lmr '$out'/"
+echo "== import from a deflated ZIP vs unzip ($runs pairs, interleaved)"
+pairs "$results/zip_deflated.json" \
+    "qorvin" "rm -rf '$data_root/Z'; sync" "'$qorvin' import Z --zip '$work/deflated.zip' --no-analysis" \
+    "unzip" "rm -rf '$out'; mkdir -p '$out'; sync" "unzip -o -q '$work/deflated.zip' -d '$out'"
+rm -rf "$data_root/Z" "$out"
 for kind in stored deflated; do
-    hyperfine --runs "$runs" --warmup 1 --export-json "$results/zip_$kind.json" \
-        --prepare "rm -rf '$data_root/Z' '$out'; mkdir -p '$out'" \
-        -n "qorvin import --zip ($kind)" "'$qorvin' import Z --zip '$work/$kind.zip' --no-analysis" \
-        -n "unzip ($kind)" "unzip -o -q '$work/$kind.zip' -d '$out'"
-    rm -rf "$data_root/Z" "$out"
     record_rss "import --zip $kind" "$qorvin" import Z --zip "$work/$kind.zip" --no-analysis
     rm -rf "$data_root/Z"
 done
 
-echo "== import of dropped files vs cp"
-hyperfine --runs "$runs" --warmup 1 --export-json "$results/files.json" \
-    --prepare "rm -rf '$data_root/F' '$out'; mkdir -p '$out'" \
-    -n "qorvin import FILE..." "'$qorvin' import F '$src'/*.lmr --no-analysis" \
-    -n "cp" "cp '$src'/*.lmr '$out'/"
+echo "== import of dropped files vs cp ($runs pairs, interleaved)"
+pairs "$results/files.json" \
+    "qorvin" "rm -rf '$data_root/F'; sync" "'$qorvin' import F '$src'/*.lmr --no-analysis" \
+    "cp" "rm -rf '$out'; mkdir -p '$out'; sync" "cp '$src'/*.lmr '$out'/"
 rm -rf "$data_root/F" "$out"
 record_rss "import FILE..." "$qorvin" import F "$src"/rec_1.lmr "$src"/rec_2.lmr "$src"/rec_3.lmr \
     "$src"/rec_4.lmr "$src"/rec_5.lmr "$src"/rec_6.lmr "$src"/rec_7.lmr "$src"/rec_8.lmr --no-analysis
@@ -106,14 +113,13 @@ hyperfine --runs "$runs" --export-json "$results/move.json" \
 hyperfine --runs "$runs" -n "qorvin paths (process start)" "'$qorvin' paths" \
     --export-json "$results/start.json" >/dev/null
 
-echo "== download vs cp -r"
+echo "== download vs cp -r ($runs pairs, interleaved)"
 export_dir="$data_root/F"
 "$qorvin" import F "$src"/*.lmr --no-analysis >/dev/null
-hyperfine --runs "$runs" --warmup 1 --export-json "$results/download.json" \
-    --prepare "rm -rf '$home/Downloads' '$out'; mkdir -p '$out'" \
-    -n "qorvin download" "'$qorvin' download '$export_dir'" \
-    -n "cp -r" "cp -r '$export_dir' '$out/'"
-rm -rf "$home/Downloads"
+pairs "$results/download.json" \
+    "qorvin" "rm -rf '$home/Downloads'; sync" "'$qorvin' download '$export_dir'" \
+    "cp -r" "rm -rf '$out'; mkdir -p '$out'; sync" "cp -r '$export_dir' '$out/'"
+rm -rf "$home/Downloads" "$out"
 record_rss "download" "$qorvin" download "$export_dir"
 rm -rf "$home/Downloads"
 
@@ -130,20 +136,30 @@ rm -rf "$work/gap"
 
 echo
 echo "== summary (median of $runs runs, ratio = qorvin / anchor)"
-ratio() { # json qorvin-index anchor-index label
-    python3 - "$@" <<'PY'
-import json, sys
-path, a, b, label = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
-r = json.load(open(path))["results"]
-qa, qb = r[a]["median"], r[b]["median"]
-print(f"{label:28s} qorvin {qa:7.3f} s   anchor {qb:7.3f} s   ratio {qa / qb:5.2f}x")
+uptime
+pair_ratio() { # json label [target]
+    python3 - "$@" "$total_mb" <<'PY'
+import json, statistics, sys
+path, label, target, mb = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+r = json.load(open(path))
+(qn, q), (an, a) = list(r.items())
+qw, aw = statistics.median(q["wall"]), statistics.median(a["wall"])
+pairs = statistics.median(x / y for x, y in zip(q["wall"], a["wall"]))
+print(f"{label:28s} qorvin {qw:7.3f} s   {an} {aw:7.3f} s   ratio {qw / aw:5.2f}x"
+      f" (pairs {pairs:5.2f}x, target {target})   CPU/GB qorvin "
+      f"{statistics.median(q['cpu']) * 1024 / mb:5.2f} s, {an} {statistics.median(a['cpu']) * 1024 / mb:5.2f} s")
 PY
 }
-ratio "$results/zip_stored.json" 0 1 "import --zip stored"
-ratio "$results/zip_deflated.json" 0 1 "import --zip deflated"
-ratio "$results/files.json" 0 1 "import FILE... vs cp"
-ratio "$results/download.json" 0 1 "download vs cp -r"
-ratio "$results/verify.json" 0 1 "verify vs sha256sum"
+pair_ratio "$results/zip_stored.json" "import --zip stored vs cp" "<= 1.5x"
+pair_ratio "$results/zip_deflated.json" "import --zip deflated" "<= 0.3x"
+pair_ratio "$results/files.json" "import FILE... vs cp" "<= 1.1x"
+pair_ratio "$results/download.json" "download vs cp -r" "<= 1.1x"
+python3 - "$results/verify.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+qa, qb = r[0]["median"], r[1]["median"]
+print(f"{'verify vs sha256sum':28s} qorvin {qa:7.3f} s   anchor {qb:7.3f} s   ratio {qa / qb:5.2f}x")
+PY
 python3 - "$results/verify.json" "$total_mb" <<'PY'
 import json, sys
 anchor = json.load(open(sys.argv[1]))["results"][1]["median"]

@@ -102,6 +102,12 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
         const ManifestSource staged =
             params.sourceDirectory ? sourceOf(params, QString()) : ManifestSource{};
         QFuture<std::optional<QString>> archiveDigest = digestArchive(params.archivePath);
+        // The archive's digest reads on a worker of its own; a failure below waits for it, so
+        // no work of this job outlives it (the process may end as soon as the job does).
+        struct AwaitOnExit {
+            QFuture<std::optional<QString>> &future;
+            ~AwaitOnExit() { future.waitForFinished(); }
+        } awaitDigest{archiveDigest};
         PassedDigests passed;
         if (params.sourceDirectory)
             moveStagingDirectory(*params.sourceDirectory, params.exportDir);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -63,12 +64,14 @@ bool writeAll(int fd, const char *data, qint64 size) {
 ReplacingFileWriter::ReplacingFileWriter(QString destination)
     : destination_(std::move(destination))
     , tempPath_(temporaryPathFor(destination_)) {
-    fd_ = ::open(tempPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Readable too, so a TrailingDigest can read the written bytes back.
+    fd_ = ::open(tempPath_.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0)
         fail(QStringLiteral("Cannot create file"), errno);
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
+    trailing_.reset(); // its thread reads fd_
     if (fd_ >= 0)
         ::close(fd_);
     if (!tempPath_.isEmpty())
@@ -81,36 +84,63 @@ void ReplacingFileWriter::fail(const QString &action, int error) const {
             .toStdString());
 }
 
+void ReplacingFileWriter::failRead(const QString &sourcePath, int error) const {
+    throw FileSystemError(
+        (QStringLiteral("Cannot read ") + sourcePath + QStringLiteral(": ") + describe(error))
+            .toStdString());
+}
+
+void ReplacingFileWriter::digestWritten(bool withCrc32) {
+    trailing_ = std::make_unique<TrailingDigest>(fd_, destination_, withCrc32);
+    trailing_->writtenUpTo(written_);
+}
+
+WrittenDigest ReplacingFileWriter::finishDigest() {
+    WrittenDigest digest = trailing_->finish();
+    trailing_.reset();
+    return digest;
+}
+
+void ReplacingFileWriter::wrote(qint64 size) {
+    written_ += size;
+    if (trailing_)
+        trailing_->writtenUpTo(written_);
+}
+
 void ReplacingFileWriter::write(const char *data, qint64 size) {
     if (!writeAll(fd_, data, size))
         fail(QStringLiteral("Cannot write"), errno);
     if (hash_)
         hash_->update(data, size);
+    wrote(size);
 }
 
 void ReplacingFileWriter::copyFrom(int sourceFd, const QString &sourcePath) {
     // A clone shares the blocks on file systems that support it; anything else falls through.
     struct stat info {};
-    if (!hash_ && ::fstat(sourceFd, &info) == 0 && ::lseek(sourceFd, 0, SEEK_CUR) == 0 &&
-        ::ioctl(fd_, FICLONE, sourceFd) == 0)
+    if (!hash_ && written_ == 0 && ::fstat(sourceFd, &info) == 0 &&
+        ::lseek(sourceFd, 0, SEEK_CUR) == 0 && ::ioctl(fd_, FICLONE, sourceFd) == 0) {
+        ::lseek(fd_, 0, SEEK_END);
+        wrote(info.st_size);
         return;
+    }
 
     bool kernelCopy = !hash_;
     while (kernelCopy) {
         const ssize_t copied = ::copy_file_range(sourceFd, nullptr, fd_, nullptr, kKernelChunk, 0);
         if (copied == 0)
             return;
-        if (copied > 0)
+        if (copied > 0) {
+            wrote(copied);
             continue;
+        }
         if (errno == EINTR)
             continue;
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
             errno == EPERM)
             kernelCopy = false;
         else if (errno == EIO || errno == EISDIR || errno == EBADF)
-            throw FileSystemError((QStringLiteral("Cannot read ") + sourcePath +
-                                   QStringLiteral(": ") + describe(errno))
-                                      .toStdString());
+            failRead(sourcePath, errno);
         else
             fail(QStringLiteral("Cannot write"), errno);
     }
@@ -123,29 +153,69 @@ void ReplacingFileWriter::copyFrom(int sourceFd, const QString &sourcePath) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileSystemError((QStringLiteral("Cannot read ") + sourcePath +
-                                   QStringLiteral(": ") + describe(errno))
-                                      .toStdString());
+            failRead(sourcePath, errno);
         }
         write(buffer.constData(), got);
     }
 }
 
-void ReplacingFileWriter::commit() {
+void ReplacingFileWriter::copyRange(int sourceFd, qint64 offset, qint64 length,
+                                    const QString &sourcePath) {
+    auto from = static_cast<off_t>(offset);
+    qint64 left = length;
+    bool kernelCopy = !hash_;
+    while (kernelCopy && left > 0) {
+        const auto piece = static_cast<std::size_t>(std::min<qint64>(left, kKernelChunk));
+        const ssize_t copied = ::copy_file_range(sourceFd, &from, fd_, nullptr, piece, 0);
+        if (copied == 0)
+            failRead(sourcePath, EIO); // ends before the range does
+        if (copied > 0) {
+            left -= copied;
+            wrote(copied);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+            errno == EPERM)
+            kernelCopy = false;
+        else if (errno == EIO || errno == EISDIR || errno == EBADF)
+            failRead(sourcePath, errno);
+        else
+            fail(QStringLiteral("Cannot write"), errno);
+    }
+
+    QByteArray buffer(std::min<qint64>(kBufferSize, std::max<qint64>(left, 1)), Qt::Uninitialized);
+    while (left > 0) {
+        const auto want = static_cast<size_t>(std::min<qint64>(left, buffer.size()));
+        const ssize_t got = ::pread(sourceFd, buffer.data(), want, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            failRead(sourcePath, got < 0 ? errno : EIO);
+        write(buffer.constData(), got);
+        from += got;
+        left -= got;
+    }
+}
+
+void ReplacingFileWriter::closeForCommit() {
+    trailing_.reset();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         fail(QStringLiteral("Cannot write"), errno);
+}
+
+void ReplacingFileWriter::commit() {
+    closeForCommit();
     if (::rename(tempPath_.constData(), QFile::encodeName(destination_).constData()) != 0)
         fail(QStringLiteral("Cannot replace"), errno);
     tempPath_.clear();
 }
 
 void ReplacingFileWriter::commitWithoutReplacing() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        fail(QStringLiteral("Cannot write"), errno);
+    closeForCommit();
     if (::renameat2(AT_FDCWD, tempPath_.constData(), AT_FDCWD,
                     QFile::encodeName(destination_).constData(), RENAME_NOREPLACE) != 0)
         fail(QStringLiteral("Cannot create"), errno);
@@ -208,15 +278,13 @@ void copyFileReplacing(const QString &source, const QString &destination, FileDi
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     ReplacingFileWriter writer(destination);
-    std::optional<Sha256> hash;
-    if (digest) {
-        hash.emplace();
-        writer.hashInto(&*hash);
-    }
-    writer.copyFrom(fd, source);
-    writer.commit();
+    // The digest is of the bytes as written, read back beside the kernel copy.
     if (digest)
-        *digest = {hash->size(), hash->hexDigest()};
+        writer.digestWritten(false);
+    writer.copyFrom(fd, source);
+    if (digest)
+        *digest = writer.finishDigest().file;
+    writer.commit();
 }
 
 } // namespace qorvin

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "jobs/util/trailing_digest.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qorvin {
@@ -23,22 +26,35 @@ public:
 
     // Every byte written from now on also goes into `hash` (which must outlive the writer).
     void hashInto(Sha256 *hash) { hash_ = hash; }
+    // Everything written, from the first byte, is read back and digested on a second thread
+    // (TrailingDigest); finishDigest() gives the result. Call before writing, not with hashInto.
+    void digestWritten(bool withCrc32);
     void write(const char *data, qint64 size);
     // Copies everything from the open descriptor `sourceFd` (at its current offset) into the
-    // file, in the kernel where the file system allows it and no hash is asked for (a kernel
-    // copy never shows the bytes).
+    // file, in the kernel where the file system allows it and no hashInto() is asked for (a
+    // kernel copy never shows the bytes; digestWritten() reads them back instead).
     void copyFrom(int sourceFd, const QString &sourcePath);
+    // Copies the `length` bytes at `offset` of `sourceFd` into the file, in the kernel where the
+    // file system allows it. Fails when the source ends before them.
+    void copyRange(int sourceFd, qint64 offset, qint64 length, const QString &sourcePath);
+    // Waits for digestWritten()'s result over everything written so far.
+    WrittenDigest finishDigest();
     void commit();
     // Like commit(), but fails (leaving the destination as it is) when it already exists.
     void commitWithoutReplacing();
 
 private:
     [[noreturn]] void fail(const QString &action, int error) const;
+    [[noreturn]] void failRead(const QString &sourcePath, int error) const;
+    void wrote(qint64 size);
+    void closeForCommit();
 
     QString destination_;
     QByteArray tempPath_;
     int fd_ = -1;
     Sha256 *hash_ = nullptr;
+    qint64 written_ = 0;
+    std::unique_ptr<TrailingDigest> trailing_;
 };
 
 // Streams the regular file `source` into `destination`, replacing a file of that name.

@@ -4,14 +4,26 @@
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
 #include "jobs/util/same_content.h"
+#include "jobs/util/zip_entry_unpacker.h"
+#include "jobs/util/zip_layout.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -20,12 +32,10 @@ namespace qorvin {
 namespace {
 
 constexpr zip_uint64_t kChunk = 1 << 20;
-
-[[noreturn]] void failArchive(const QString &archivePath, const QString &reason) {
-    throw FileSystemError(
-        (QStringLiteral("Cannot read archive ") + archivePath + QStringLiteral(": ") + reason)
-            .toStdString());
-}
+// Memory for whole-entry inflates, shared by all workers, so the peak stays bounded whatever
+// the archive holds; larger entries stream.
+constexpr qint64 kWholeEntryMemory = qint64{40} << 20;
+constexpr int kMostWorkers = 4;
 
 QString describeOpenError(int code) {
     zip_error_t error;
@@ -48,57 +58,16 @@ QByteArray rawNameOf(zip_t *archive, zip_uint64_t index) {
     return name ? QByteArray(name) : QByteArray();
 }
 
-// A raw entry name as a message shows it: bytes that are not printable ASCII as \xNN.
-QString shownName(const QByteArray &rawName) {
-    QString shown;
-    for (const char c : rawName) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f)
-            shown += QLatin1Char(c);
-        else
-            shown += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
 using EntryPointer = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
 EntryPointer openEntry(zip_t *archive, zip_uint64_t index, const QString &archivePath,
                        const QByteArray &rawName) {
     EntryPointer entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry)
-        failArchive(archivePath, QStringLiteral("entry ") + shownName(rawName) +
+        failArchive(archivePath, QStringLiteral("entry ") + shownZipName(rawName) +
                                      QStringLiteral(": ") +
                                      QString::fromUtf8(zip_strerror(archive)));
     return entry;
-}
-
-struct PlannedEntry {
-    zip_uint64_t index;
-    QByteArray rawName;
-    QString name;
-};
-
-FileDigest unpackEntry(zip_t *archive, const PlannedEntry &planned, const QString &archivePath,
-                       const QString &destination) {
-    EntryPointer entry = openEntry(archive, planned.index, archivePath, planned.rawName);
-    ReplacingFileWriter writer(destination);
-    Sha256 hash;
-    writer.hashInto(&hash);
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        const zip_int64_t got = zip_fread(entry.get(), buffer.data(), kChunk);
-        if (got == 0)
-            break;
-        if (got < 0)
-            failArchive(archivePath, QStringLiteral("entry ") + shownName(planned.rawName) +
-                                         QStringLiteral(": ") +
-                                         QString::fromUtf8(zip_file_strerror(entry.get())));
-        writer.write(buffer.constData(), got);
-    }
-    writer.commit();
-    const qint64 size = hash.size();
-    return {size, hash.hexDigest()};
 }
 
 // Whether the entry's bytes equal the file at `path`.
@@ -137,21 +106,126 @@ std::vector<PlannedEntry> planEntries(zip_t *archive, const QString &archivePath
             continue;
         if (isSymbolicLink(archive, index)) {
             AppLogger::instance().debug(QStringLiteral("Skipping symbolic link in archive: ") +
-                                        shownName(raw));
+                                        shownZipName(raw));
             continue;
         }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+            failArchive(archivePath, QStringLiteral("entry ") + shownZipName(raw) +
+                                         QStringLiteral(" is encrypted, which is not supported"));
         const char *decoded = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
         const QString name = decoded ? QString::fromUtf8(decoded) : QString::fromLatin1(raw);
         if (name.contains(u'/') || name.contains(u'\\'))
             continue;
         const auto [at, inserted] = rawByName.emplace(name, raw);
         if (!inserted)
-            failArchive(archivePath, QStringLiteral("entries ") + shownName(at->second) +
-                                         QStringLiteral(" and ") + shownName(raw) +
+            failArchive(archivePath, QStringLiteral("entries ") + shownZipName(at->second) +
+                                         QStringLiteral(" and ") + shownZipName(raw) +
                                          QStringLiteral(" would both be written as ") + name);
-        planned.push_back({index, raw, name});
+        planned.push_back({index, raw, name, nullptr});
     }
     return planned;
+}
+
+// Points each planned entry at its data when the layout read matches what libzip read; with
+// any difference the layout is not trusted and libzip reads everything.
+void attachLayout(zip_t *archive, const std::vector<ZipEntryLayout> &layout,
+                  std::vector<PlannedEntry> &planned) {
+    if (zip_int64_t(layout.size()) != zip_get_num_entries(archive, 0))
+        return;
+    for (const PlannedEntry &entry : planned) {
+        const ZipEntryLayout &span = layout[entry.index];
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const zip_uint64_t wanted =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+        if (span.rawName != entry.rawName || zip_stat_index(archive, entry.index, 0, &stat) != 0 ||
+            (stat.valid & wanted) != wanted || stat.size != span.size ||
+            stat.comp_size != span.compressedSize || stat.crc != span.crc32 ||
+            stat.comp_method != span.method)
+            return;
+    }
+    for (PlannedEntry &entry : planned)
+        entry.layout = &layout[entry.index];
+}
+
+// Entries whose bytes overlap are how an archive a few kilobytes long unpacks to gigabytes
+// (each entry reusing the others' data); no archive a recorder's software writes has them.
+void refuseOverlappingEntries(const std::vector<PlannedEntry> &planned,
+                              const QString &archivePath) {
+    std::vector<const PlannedEntry *> byOffset;
+    for (const PlannedEntry &entry : planned) {
+        if (entry.layout)
+            byOffset.push_back(&entry);
+    }
+    std::sort(byOffset.begin(), byOffset.end(), [](const PlannedEntry *a, const PlannedEntry *b) {
+        return a->layout->headerOffset < b->layout->headerOffset;
+    });
+    for (std::size_t i = 1; i < byOffset.size(); ++i) {
+        const PlannedEntry &before = *byOffset[i - 1];
+        const PlannedEntry &after = *byOffset[i];
+        if (after.layout->headerOffset < before.layout->dataEnd())
+            failArchive(archivePath, QStringLiteral("entries ") + shownZipName(before.rawName) +
+                                         QStringLiteral(" and ") + shownZipName(after.rawName) +
+                                         QStringLiteral(" overlap"));
+    }
+}
+
+// Unpacks the planned entries on up to kMostWorkers threads, one file per thread at a time.
+// After a failure the entries before the failed one still finish (as they would have, one
+// after another) and later ones are not started; the earliest failure is the one thrown.
+void unpackInParallel(const std::vector<PlannedEntry> &planned, const QString &archivePath,
+                      int archiveFd, const QString &exportDir,
+                      std::map<QString, FileDigest> *digests) {
+    const auto workers = static_cast<std::size_t>(std::clamp<qsizetype>(
+        std::min<qsizetype>(QThread::idealThreadCount(), planned.size()), 1, kMostWorkers));
+    const qint64 budget = kWholeEntryMemory / qint64(workers);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failedAt{planned.size()};
+    std::mutex mutex;
+    std::exception_ptr failure;
+
+    const auto work = [&] {
+        ZipEntryUnpacker unpacker(archivePath, archiveFd, budget);
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= planned.size() || i > failedAt.load())
+                return;
+            const PlannedEntry &entry = planned[i];
+            try {
+                const FileDigest digest =
+                    unpacker.unpack(entry, exportDir + QLatin1Char('/') + entry.name);
+                if (digests) {
+                    const std::lock_guard lock(mutex);
+                    (*digests)[entry.name] = digest;
+                }
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (i < failedAt.load()) {
+                    failedAt = i;
+                    failure = std::current_exception();
+                }
+            }
+        }
+    };
+    // The helper threads inherit this worker thread's lowered priority.
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < workers; ++i)
+        helpers.emplace_back(work);
+    try {
+        work();
+    } catch (...) {
+        // Only the unpacker's construction can throw here; the helpers are still joined.
+        const std::lock_guard lock(mutex);
+        if (!failure)
+            failure = std::current_exception();
+    }
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -173,7 +247,19 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
         failArchive(archivePath, describeOpenError(openError));
     std::unique_ptr<zip_t, decltype(&zip_discard)> archive(opened, &zip_discard);
 
-    const std::vector<PlannedEntry> planned = planEntries(archive.get(), archivePath);
+    std::vector<PlannedEntry> planned = planEntries(archive.get(), archivePath);
+    const int fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        failArchive(archivePath, QString::fromLocal8Bit(std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const std::optional<std::vector<ZipEntryLayout>> layout = readZipLayout(fd);
+    if (layout)
+        attachLayout(archive.get(), *layout, planned);
+    refuseOverlappingEntries(planned, archivePath);
+
     // A file already in the export is never replaced by different bytes: it may be the only
     // copy. Checked before anything is written.
     QStringList clashes;
@@ -187,12 +273,7 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
                                QStringLiteral(" already holds different files of the same name: ") +
                                clashes.join(QStringLiteral(", ")))
                                   .toStdString());
-    for (const PlannedEntry &entry : planned) {
-        const FileDigest digest = unpackEntry(archive.get(), entry, archivePath,
-                                              exportDir + QLatin1Char('/') + entry.name);
-        if (digests)
-            (*digests)[entry.name] = digest;
-    }
+    unpackInParallel(planned, archivePath, fd, exportDir, digests);
 }
 
 } // namespace qorvin

@@ -1,0 +1,182 @@
+#include "jobs/util/zip_entry_unpacker.h"
+
+#include "jobs/util/file_copy.h"
+#include "jobs/util/file_system_error.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <libdeflate.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace qorvin {
+
+namespace {
+
+constexpr zip_uint64_t kChunk = 1 << 20;
+constexpr quint16 kStored = 0;
+constexpr quint16 kDeflated = 8;
+
+using EntryPointer = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+} // namespace
+
+QString shownZipName(const QByteArray &rawName) {
+    QString shown;
+    for (const char c : rawName) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f)
+            shown += QLatin1Char(c);
+        else
+            shown += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+void failArchive(const QString &archivePath, const QString &reason) {
+    throw FileSystemError(
+        (QStringLiteral("Cannot read archive ") + archivePath + QStringLiteral(": ") + reason)
+            .toStdString());
+}
+
+ZipEntryUnpacker::ZipEntryUnpacker(QString archivePath, int archiveFd, qint64 wholeEntryBudget)
+    : archivePath_(std::move(archivePath))
+    , archiveFd_(archiveFd)
+    , wholeEntryBudget_(wholeEntryBudget) {}
+
+ZipEntryUnpacker::~ZipEntryUnpacker() {
+    if (archive_)
+        zip_discard(archive_);
+    if (decompressor_)
+        libdeflate_free_decompressor(decompressor_);
+}
+
+void ZipEntryUnpacker::failEntry(const PlannedEntry &entry, const QString &reason) const {
+    failArchive(archivePath_, QStringLiteral("entry ") + shownZipName(entry.rawName) +
+                                  QStringLiteral(": ") + reason);
+}
+
+zip *ZipEntryUnpacker::archive() {
+    // libzip's handles are not shared between threads: each worker opens its own, when an
+    // entry first needs it.
+    if (!archive_) {
+        int error = 0;
+        archive_ = zip_open(QFile::encodeName(archivePath_).constData(), ZIP_RDONLY, &error);
+        if (!archive_) {
+            zip_error_t described;
+            zip_error_init_with_code(&described, error);
+            const QString text = QString::fromUtf8(zip_error_strerror(&described));
+            zip_error_fini(&described);
+            failArchive(archivePath_, text);
+        }
+    }
+    return archive_;
+}
+
+FileDigest ZipEntryUnpacker::unpack(const PlannedEntry &entry, const QString &destination) {
+    const ZipEntryLayout *layout = entry.layout;
+    if (layout && !layout->hasDataDescriptor()) {
+        if (layout->method == kStored)
+            return copyStored(entry, destination);
+        if (layout->method == kDeflated &&
+            qint64(layout->compressedSize + layout->size) <= wholeEntryBudget_)
+            return inflateWhole(entry, destination);
+    }
+    return stream(entry, destination);
+}
+
+FileDigest ZipEntryUnpacker::copyStored(const PlannedEntry &entry, const QString &destination) {
+    const ZipEntryLayout &layout = *entry.layout;
+    if (layout.compressedSize != layout.size)
+        failEntry(entry, QStringLiteral("stored with %1 bytes but declared as %2")
+                             .arg(layout.compressedSize)
+                             .arg(layout.size));
+    ReplacingFileWriter writer(destination);
+    writer.digestWritten(true);
+    writer.copyRange(archiveFd_, qint64(layout.dataOffset), qint64(layout.size), archivePath_);
+    const WrittenDigest digest = writer.finishDigest();
+    if (digest.crc32 != layout.crc32)
+        failEntry(entry, QStringLiteral("CRC error"));
+    writer.commit();
+    return digest.file;
+}
+
+FileDigest ZipEntryUnpacker::inflateWhole(const PlannedEntry &entry, const QString &destination) {
+    const ZipEntryLayout &layout = *entry.layout;
+    if (!decompressor_)
+        decompressor_ = libdeflate_alloc_decompressor();
+    if (!decompressor_)
+        throw std::bad_alloc();
+    const auto compressedSize = static_cast<qsizetype>(layout.compressedSize);
+    const auto size = static_cast<qsizetype>(layout.size);
+    QByteArray compressed(std::max<qsizetype>(compressedSize, 1), Qt::Uninitialized);
+    for (qsizetype read = 0; read < compressedSize;) {
+        const ssize_t got = ::pread(archiveFd_, compressed.data() + read,
+                                    static_cast<size_t>(compressedSize - read),
+                                    static_cast<off_t>(layout.dataOffset) + read);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            failEntry(entry, got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                     : QStringLiteral("Premature end of file"));
+        read += got;
+    }
+    QByteArray unpacked(std::max<qsizetype>(size, 1), Qt::Uninitialized);
+    // Without an actual-size pointer libdeflate insists on exactly `size` bytes, so a declared
+    // size that lies either way fails here.
+    const libdeflate_result result = libdeflate_deflate_decompress(
+        decompressor_, compressed.constData(), static_cast<size_t>(compressedSize), unpacked.data(),
+        static_cast<size_t>(size), nullptr);
+    if (result == LIBDEFLATE_SHORT_OUTPUT || result == LIBDEFLATE_INSUFFICIENT_SPACE)
+        failEntry(
+            entry,
+            QStringLiteral("unpacks to a size other than the declared %1 bytes").arg(layout.size));
+    if (result != LIBDEFLATE_SUCCESS)
+        failEntry(entry, QStringLiteral("Compressed data invalid"));
+    compressed.clear();
+    if (libdeflate_crc32(0, unpacked.constData(), static_cast<size_t>(size)) != layout.crc32)
+        failEntry(entry, QStringLiteral("CRC error"));
+
+    ReplacingFileWriter writer(destination);
+    Sha256 hash;
+    writer.hashInto(&hash);
+    writer.write(unpacked.constData(), size);
+    writer.commit();
+    const qint64 written = hash.size();
+    return {written, hash.hexDigest()};
+}
+
+FileDigest ZipEntryUnpacker::stream(const PlannedEntry &entry, const QString &destination) {
+    zip *handle = archive();
+    EntryPointer file(zip_fopen_index(handle, entry.index, 0), &zip_fclose);
+    if (!file)
+        failEntry(entry, QString::fromUtf8(zip_strerror(handle)));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool sizeKnown =
+        zip_stat_index(handle, entry.index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+
+    ReplacingFileWriter writer(destination);
+    Sha256 hash;
+    writer.hashInto(&hash);
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), buffer.data(), kChunk);
+        if (got == 0)
+            break;
+        if (got < 0)
+            failEntry(entry, QString::fromUtf8(zip_file_strerror(file.get())));
+        writer.write(buffer.constData(), got);
+    }
+    if (sizeKnown && hash.size() != qint64(stat.size))
+        failEntry(
+            entry,
+            QStringLiteral("unpacks to a size other than the declared %1 bytes").arg(stat.size));
+    writer.commit();
+    const qint64 written = hash.size();
+    return {written, hash.hexDigest()};
+}
+
+} // namespace qorvin

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "jobs/util/sha256.h"
+#include "jobs/util/zip_layout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct zip;
+struct libdeflate_decompressor;
+
+namespace qorvin {
+
+// A raw entry name as a message shows it: bytes that are not printable ASCII as \xNN.
+QString shownZipName(const QByteArray &rawName);
+
+// Fails with FileSystemError "Cannot read archive PATH: REASON".
+[[noreturn]] void failArchive(const QString &archivePath, const QString &reason);
+
+// One archive entry to unpack: its libzip index, raw and decoded name, and where its data lies
+// when the archive's layout could be read.
+struct PlannedEntry {
+    quint64 index = 0;
+    QByteArray rawName;
+    QString name;
+    const ZipEntryLayout *layout = nullptr;
+};
+
+// Unpacks entries of one archive into files, one at a time; one per worker thread. Stored
+// entries are copied in the kernel and their CRC-32 and SHA-256 read back from the page cache;
+// deflated entries that fit `wholeEntryBudget` (compressed and unpacked together) are inflated
+// in one piece with libdeflate; everything else (larger entries, data descriptors, anything
+// the layout does not cover) streams through libzip. Every entry's CRC-32 and size are checked
+// before its file gets its final name.
+class ZipEntryUnpacker {
+public:
+    ZipEntryUnpacker(QString archivePath, int archiveFd, qint64 wholeEntryBudget);
+    ~ZipEntryUnpacker();
+    ZipEntryUnpacker(const ZipEntryUnpacker &) = delete;
+    ZipEntryUnpacker &operator=(const ZipEntryUnpacker &) = delete;
+
+    // Writes the entry to `destination` (replacing a file of that name) and gives the written
+    // file's digest. Fails with FileSystemError.
+    FileDigest unpack(const PlannedEntry &entry, const QString &destination);
+
+private:
+    FileDigest copyStored(const PlannedEntry &entry, const QString &destination);
+    FileDigest inflateWhole(const PlannedEntry &entry, const QString &destination);
+    FileDigest stream(const PlannedEntry &entry, const QString &destination);
+    [[noreturn]] void failEntry(const PlannedEntry &entry, const QString &reason) const;
+    zip *archive();
+
+    const QString archivePath_;
+    const int archiveFd_;
+    const qint64 wholeEntryBudget_;
+    zip *archive_ = nullptr;
+    libdeflate_decompressor *decompressor_ = nullptr;
+};
+
+} // namespace qorvin
