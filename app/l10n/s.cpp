@@ -673,4 +673,8 @@ QString S::close() const {
     return message("close", QStringLiteral("Close"));
 }
 
+QString S::deviceFirmwareChooseFile() const {
+    return message("deviceFirmwareChooseFile", QStringLiteral("Choose a .bin firmware file"));
+}
+
 } // namespace qorvin

@@ -657,5 +657,9 @@
         <source>updateReleaseNotes</source>
         <translation>Versionshinweise</translation>
     </message>
+    <message>
+        <source>deviceFirmwareChooseFile</source>
+        <translation>Firmware-Datei (.bin) auswählen</translation>
+    </message>
 </context>
 </TS>

@@ -657,5 +657,9 @@
         <source>updateReleaseNotes</source>
         <translation>Release Notes</translation>
     </message>
+    <message>
+        <source>deviceFirmwareChooseFile</source>
+        <translation>Choose a .bin firmware file</translation>
+    </message>
 </context>
 </TS>

@@ -657,5 +657,9 @@
         <source>updateReleaseNotes</source>
         <translation>Notes de version</translation>
     </message>
+    <message>
+        <source>deviceFirmwareChooseFile</source>
+        <translation>Choisir un fichier de micrologiciel (.bin)</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+"""A user's first minutes with Qorvin Researcher, through the real window.
+
+Runs under tests/e2e/run (a virtual X server, a private D-Bus session with the accessibility
+bus). Starts the stand-in FHIR server and identity provider, the recorder simulator and a sample
+card in a temporary HOME, starts build/dev/bin/qorvin_researcher and walks it through its
+accessibility tree. Each step checks what a user sees and leaves a screenshot in
+build/e2e-artifacts/. Exits 1 naming the step and what the window showed.
+
+  walk.py [--kill-run] [--keep]
+"""
+
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_driver import App, StepFailed, activate, set_text  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = ROOT / "build" / "dev"
+ARTIFACTS = ROOT / "build" / "e2e-artifacts"
+DEMO_TOOLS = BUILD / "share" / "qorvin-researcher" / "demo-tools"
+# The whole walk; no single wait may take it past this.
+WALK_SECONDS = 420
+
+
+class Walk:
+    def __init__(self, work):
+        self.work = pathlib.Path(work)
+        self.step = "start"
+        self.shot = 0
+        self.servers = None
+        self.keyring_pid = None
+        self.process = None
+        self.app = None
+        self.home = self.work / "home"
+        self.card = self.work / "cards" / "QORVIN_SD"
+        self.recorder = self.work / "recorder.json"
+
+    # -- the set-up --------------------------------------------------------------------------
+
+    def start_servers(self):
+        self.servers = subprocess.Popen(["node", str(ROOT / "tests/servers/serve.mjs")],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.servers.stdout.readline()
+        if not line:
+            raise StepFailed("start: the stand-in servers did not start")
+        self.addresses = json.loads(line)
+        source = (ROOT / "assets" / ".env").read_text(encoding="utf-8").splitlines()
+        lines = [f"BASEURL_GRAPHQL={self.addresses['graphql']}"
+                 if l.strip().startswith("BASEURL_GRAPHQL=") else l for l in source]
+        (self.work / "env").write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+    def prepare_home(self):
+        for folder in ("home/.config", "home/.local/share", "home/.cache", "home/Downloads",
+                       "runtime"):
+            (self.work / folder).mkdir(parents=True, exist_ok=True)
+        (self.work / "runtime").chmod(0o700)
+        # A recorder that restarts quickly, so the firmware update does not wait long.
+        state = subprocess.run([str(DEMO_TOOLS / "mcumgr-simulator"), "--simulator-discover"],
+                               env={**os.environ, "QORVIN_RECORDER_SIMULATOR": str(self.recorder)},
+                               capture_output=True, text=True, timeout=30)
+        if state.returncode != 0:
+            raise StepFailed(f"start: the recorder simulator failed: {state.stderr}")
+        recorder = json.loads(self.recorder.read_text(encoding="utf-8"))
+        recorder["restartSeconds"] = 1
+        self.recorder.write_text(json.dumps(recorder), encoding="utf-8")
+        subprocess.run([str(ROOT / "scripts/make-sample-card"), "--megabytes", "24", "--count",
+                        "6", "--state", str(self.recorder), str(self.card)], check=True,
+                       timeout=120)
+        self.card_files = {p.name: p.read_bytes() for p in sorted(self.card.glob("*.lmr"))}
+        self.cpuid = str(json.loads(self.recorder.read_text(encoding="utf-8"))["cpuid"])
+
+    def environment(self):
+        env = dict(os.environ)
+        home = self.work / "home"
+        env.update({
+            "HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_DATA_HOME": str(home / ".local/share"), "XDG_CACHE_HOME": str(home / ".cache"),
+            "XDG_RUNTIME_DIR": str(self.work / "runtime"),
+            "QORVIN_RECORDER_SIMULATOR": str(self.recorder),
+            "QORVIN_SAMPLE_CARDS": str(self.card),
+            "QORVIN_IDENTITY_AUTHORITY": self.addresses["identity"],
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            # Chromium refuses its sandbox to root and finds no GPU on a virtual display.
+            "QTWEBENGINE_DISABLE_SANDBOX": "1", "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu",
+        })
+        env.pop("QORVIN_ENV_FILE", None)
+        return env
+
+    def qorvin(self, *args):
+        return subprocess.run([str(BUILD / "bin/qorvin"), "--env", str(self.work / "env"), *args],
+                              env=self.environment(), capture_output=True, text=True, timeout=60)
+
+    def start_keyring(self):
+        # The desktop's secret service keeps the sign-in tokens: an unlocked login keyring of
+        # the temporary HOME (the password on standard input creates and unlocks it).
+        started = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets",
+                                  "--daemonize"], input="qorvin-e2e-keyring",
+                                 env=self.environment(), capture_output=True, text=True,
+                                 timeout=30)
+        if started.returncode != 0:
+            raise StepFailed(f"start: gnome-keyring-daemon failed: {started.stderr}")
+        for line in started.stdout.splitlines():
+            if line.startswith("GNOME_KEYRING_PID="):
+                self.keyring_pid = int(line.split("=", 1)[1])
+
+    def start_app(self):
+        log = open(self.work / "app.log", "ab")
+        self.process = subprocess.Popen([str(BUILD / "bin/qorvin_researcher"), "--env",
+                                         str(self.work / "env")], env=self.environment(),
+                                        stdout=log, stderr=subprocess.STDOUT)
+        self.app = App(self.process, lambda: self.step)
+        self.app.wait("the main window", lambda n: n.role == "frame", timeout=60)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        if self.keyring_pid:
+            try:
+                os.kill(self.keyring_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        if self.servers:
+            self.servers.stdin.close()
+            try:
+                self.servers.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.servers.kill()
+
+    # -- steps -------------------------------------------------------------------------------
+
+    def begin(self, step):
+        self.step = step
+        print(f"== {step}", flush=True)
+
+    def screenshot(self):
+        self.shot += 1
+        name = f"{self.shot:02d}-{self.step.replace(' ', '-')}.png"
+        subprocess.run(["import", "-window", "root", str(ARTIFACTS / name)], timeout=30,
+                       check=False)
+
+    def sign_in(self):
+        self.begin("sign in")
+        self.app.press("Login")
+        # The stand-in identity provider signs the demo user in without a form; the web view
+        # catches its redirect.
+        self.app.wait("the side navigation", lambda n: n.name == "Device", timeout=60)
+        self.screenshot()
+
+    def device_page(self):
+        self.begin("device page")
+        self.app.press("Device", role="page tab")
+        self.app.wait_text("Connected")
+        # The simulated recorder's CPU id and firmware versions, as a screen reader reads them.
+        self.app.wait("the CPU id", lambda n: n.role == "label" and n.name == self.cpuid)
+        self.app.wait("the current version", lambda n: n.role == "label" and n.name == "1.1.0")
+        self.app.check_names("device page")
+        self.screenshot()
+
+    def register(self):
+        self.begin("register")
+        self.app.press("Register")
+        self.app.find_named("Device Registered", role="push button")
+        self.screenshot()
+
+    def firmware_update(self):
+        self.begin("firmware update")
+        image = self.work / "firmware-1.2.0.bin"
+        subprocess.run([str(DEMO_TOOLS / "make-mcuboot-image"), "--version", "1.2.0", str(image)],
+                       check=True, timeout=30, capture_output=True)
+        self.app.press("Choose a .bin firmware file")
+        self.choose_in_file_dialog(image)
+        self.app.wait_text("Firmware updated successfully", timeout=120)
+        self.app.wait("the new current version", lambda n: n.role == "label" and n.name == "1.2.0",
+                      timeout=30)
+        self.screenshot()
+
+    def choose_in_file_dialog(self, path):
+        field = self.app.wait("the file chooser's file name field",
+                              lambda n: n.role == "text" and n.name.startswith("File name"))
+        self.screenshot()
+        set_text(field, str(path))
+        self.app.press("Open")
+
+    def card_copy(self):
+        self.begin("card copy")
+        self.app.press("File Management", role="page tab")
+        self.app.wait_text("QORVIN_SD")
+        self.app.check_names("file management page")
+        self.screenshot()
+        self.app.press("Copy QORVIN_SD")
+        self.name_field = self.app.wait("the export name field",
+                                        lambda n: n.role == "text" and n.name == "Export Name",
+                                        timeout=120)
+        self.app.check_names("extraction page")
+        self.screenshot()
+
+    def process_export(self):
+        self.begin("process")
+        set_text(self.name_field, "E2E Walk")
+        self.app.press("Process Files")
+        self.screenshot()
+
+    def history_completed(self):
+        self.begin("history reaches Completed")
+        self.app.wait_text("E2E Walk", timeout=60)
+        self.app.wait_text("Completed", timeout=180)
+        self.screenshot()
+
+
+def main():
+    ARTIFACTS.mkdir(parents=True, exist_ok=True)
+    keep = "--keep" in sys.argv
+    work = tempfile.mkdtemp(prefix="qorvin-e2e.")
+    walk = Walk(work)
+    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(
+        StepFailed(f"{walk.step}: the walk took longer than {WALK_SECONDS} s")))
+    signal.alarm(WALK_SECONDS)
+    status = 0
+    try:
+        walk.prepare_home()
+        walk.start_servers()
+        walk.start_keyring()
+        walk.start_app()
+        walk.sign_in()
+        walk.device_page()
+        walk.register()
+        walk.firmware_update()
+        walk.card_copy()
+        walk.process_export()
+        walk.history_completed()
+        if os.environ.get("E2E_DUMP"):
+            for page in os.environ["E2E_DUMP"].split(","):
+                if page:
+                    walk.app.press(page, role="page tab")
+                time.sleep(3)
+                walk.screenshot()
+                for node in walk.app.nodes():
+                    print("  " * node.depth + repr(node), "focusable" if node.focusable else "",
+                          repr(node.text()) if node.role == "label" else "")
+        print("walk: all steps passed")
+    except StepFailed as failure:
+        print(f"walk FAILED at {failure}", file=sys.stderr)
+        try:
+            walk.screenshot()
+        except Exception:
+            pass
+        status = 1
+    finally:
+        signal.alarm(0)
+        walk.stop()
+        log = pathlib.Path(work) / "app.log"
+        if log.exists():
+            shutil.copy(log, ARTIFACTS / "app.log")
+        if not keep:
+            shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
