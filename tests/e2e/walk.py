@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_driver import App, StepFailed, activate, set_text  # noqa: E402
+from atspi_driver import App, StepFailed, activate, click, set_text  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build" / "dev"
@@ -215,9 +215,73 @@ class Walk:
 
     def history_completed(self):
         self.begin("history reaches Completed")
+        today = time.strftime("%Y-%m-%d")
+        group = self.app.find_named(today, role="check box", timeout=60)
+        if not group.checked:
+            activate(group)
         self.app.wait_text("E2E Walk", timeout=60)
-        self.app.wait_text("Completed", timeout=180)
+        self.app.find_named("Completed", role="push button", timeout=180)
+        self.app.check_names("history")
         self.screenshot()
+        self.check_recordings(self.export_dir(), "the export")
+
+    def export_dir(self):
+        paths = self.qorvin("paths", "--json")
+        root = json.loads(paths.stdout)["dataRoot"]
+        return pathlib.Path(root) / time.strftime("%Y-%m-%d") / "E2E Walk"
+
+    def check_recordings(self, folder, what):
+        """Every recording of the card in `folder`, byte for byte."""
+        wrong = [name for name, content in self.card_files.items()
+                 if not (folder / name).is_file() or (folder / name).read_bytes() != content]
+        if wrong:
+            raise StepFailed(f"{self.step}: recordings missing or changed in {what} ({folder}): "
+                             + ", ".join(wrong))
+
+    def download(self):
+        self.begin("download")
+        self.app.press("Completed")
+        self.app.wait_text("Your output is ready")
+        self.app.check_names("download page")
+        self.screenshot()
+        self.app.press("Download all outputs and source files")
+        self.app.wait_text("The output can be found in the set downloads folder.", timeout=120)
+        self.screenshot()
+        self.check_recordings(self.home / "Downloads" / "output_E2E Walk", "the download")
+
+
+class Languages:
+    # The settings tab's name in each language; the selector lists English, French, German.
+    SETTINGS_TAB = {"German": "Einstellungen", "French": "Paramètres", "English": "Settings"}
+    # How the selector names the languages, in each language.
+    NAMES = {"English", "French", "German", "Englisch", "Französisch", "Deutsch", "Anglais",
+             "Français", "Allemand"}
+
+
+# How the selector's list names a language, in any of the three.
+ITEM = {"German": ("German", "Deutsch", "Allemand"), "French": ("French", "Französisch", "Français")}
+
+
+def settings_tab(walk):
+    return walk.app.wait("the settings tab", lambda n: n.role == "page tab"
+                         and n.name in Languages.SETTINGS_TAB.values())
+
+
+def switch_language(walk, language):
+    """Picks `language` in the settings' selector; the window then speaks it."""
+    walk.begin(f"language {language}")
+    activate(settings_tab(walk))
+    selector = walk.app.wait("the language selector",
+                             lambda n: n.role == "combo box" and n.name in Languages.NAMES)
+    # The keyboard cannot reach a window that no window manager activated, so the mouse picks
+    # the language from the selector's list.
+    click(selector)
+    item = walk.app.wait(f"{language} in the selector's list",
+                         lambda n: n.role in ("list item", "table cell") and n.name in ITEM[language])
+    click(item)
+    walk.app.find_named(Languages.SETTINGS_TAB[language], role="page tab", timeout=15)
+    walk.app.check_names(f"settings page in {language}")
+    walk.screenshot()
 
 
 def main():
@@ -241,6 +305,9 @@ def main():
         walk.card_copy()
         walk.process_export()
         walk.history_completed()
+        walk.download()
+        switch_language(walk, "German")
+        switch_language(walk, "French")
         if os.environ.get("E2E_DUMP"):
             for page in os.environ["E2E_DUMP"].split(","):
                 if page:
