@@ -7,7 +7,7 @@ card in a temporary HOME, starts build/dev/bin/qorvin_researcher and walks it th
 accessibility tree. Each step checks what a user sees and leaves a screenshot in
 build/e2e-artifacts/. Exits 1 naming the step and what the window showed.
 
-  walk.py [--kill-run] [--keep]
+  walk.py [--walk-only | --kill-run-only] [--keep]
 """
 
 import json
@@ -32,7 +32,9 @@ WALK_SECONDS = 420
 
 
 class Walk:
-    def __init__(self, work):
+    def __init__(self, work, name):
+        self.name = name
+        self.extra_environment = {}
         self.work = pathlib.Path(work)
         self.step = "start"
         self.shot = 0
@@ -92,6 +94,7 @@ class Walk:
             # Chromium refuses its sandbox to root and finds no GPU on a virtual display.
             "QTWEBENGINE_DISABLE_SANDBOX": "1", "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu",
         })
+        env.update(self.extra_environment)
         env.pop("QORVIN_ENV_FILE", None)
         return env
 
@@ -147,7 +150,7 @@ class Walk:
 
     def screenshot(self):
         self.shot += 1
-        name = f"{self.shot:02d}-{self.step.replace(' ', '-')}.png"
+        name = f"{self.name}-{self.shot:02d}-{self.step.replace(' ', '-')}.png"
         subprocess.run(["import", "-window", "root", str(ARTIFACTS / name)], timeout=30,
                        check=False)
 
@@ -207,28 +210,31 @@ class Walk:
         self.app.check_names("extraction page")
         self.screenshot()
 
-    def process_export(self):
+    def process_export(self, name):
         self.begin("process")
-        set_text(self.name_field, "E2E Walk")
+        set_text(self.name_field, name)
         self.app.press("Process Files")
         self.screenshot()
 
-    def history_completed(self):
-        self.begin("history reaches Completed")
+    def open_date_group(self):
         today = time.strftime("%Y-%m-%d")
         group = self.app.find_named(today, role="check box", timeout=60)
         if not group.checked:
             activate(group)
-        self.app.wait_text("E2E Walk", timeout=60)
+
+    def history_completed(self, name):
+        self.begin("history reaches Completed")
+        self.open_date_group()
+        self.app.wait_text(name, timeout=60)
         self.app.find_named("Completed", role="push button", timeout=180)
         self.app.check_names("history")
         self.screenshot()
-        self.check_recordings(self.export_dir(), "the export")
+        self.check_recordings(self.export_dir(name), "the export")
 
-    def export_dir(self):
+    def export_dir(self, name):
         paths = self.qorvin("paths", "--json")
         root = json.loads(paths.stdout)["dataRoot"]
-        return pathlib.Path(root) / time.strftime("%Y-%m-%d") / "E2E Walk"
+        return pathlib.Path(root) / time.strftime("%Y-%m-%d") / name
 
     def check_recordings(self, folder, what):
         """Every recording of the card in `folder`, byte for byte."""
@@ -284,55 +290,106 @@ def switch_language(walk, language):
     walk.screenshot()
 
 
-def main():
-    ARTIFACTS.mkdir(parents=True, exist_ok=True)
-    keep = "--keep" in sys.argv
-    work = tempfile.mkdtemp(prefix="qorvin-e2e.")
-    walk = Walk(work)
-    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(
-        StepFailed(f"{walk.step}: the walk took longer than {WALK_SECONDS} s")))
-    signal.alarm(WALK_SECONDS)
-    status = 0
-    try:
-        walk.prepare_home()
-        walk.start_servers()
-        walk.start_keyring()
-        walk.start_app()
+def the_walk(walk):
+    walk.prepare_home()
+    walk.start_servers()
+    walk.start_keyring()
+    walk.start_app()
+    walk.sign_in()
+    walk.device_page()
+    walk.register()
+    walk.firmware_update()
+    walk.card_copy()
+    walk.process_export("E2E Walk")
+    walk.history_completed("E2E Walk")
+    walk.download()
+    switch_language(walk, "German")
+    switch_language(walk, "French")
+
+
+def the_kill_run(walk):
+    """The app killed (SIGKILL) mid-analysis: after a restart the export shows the interruption,
+    Retry completes it, and the card's recordings are all in it, byte for byte."""
+    walk.prepare_home()
+    walk.start_servers()
+    walk.start_keyring()
+    slow_once = walk.work / "slow-once"
+    slow_once.touch()
+    walk.extra_environment = {
+        "QORVIN_E2E_SLOW_ONCE": str(slow_once),
+        "QORVIN_E2E_EXTRACTOR": str(BUILD / "share/qorvin-researcher/assets/bin"
+                                    / "lmr_file_extractor_v020")}
+    chosen = walk.qorvin("settings", "set", "analysis-binary", str(ROOT / "tests/e2e/slow-analysis"))
+    if chosen.returncode != 0:
+        raise StepFailed(f"start: choosing the slow analysis failed: {chosen.stderr}")
+    walk.start_app()
+    walk.sign_in()
+    walk.card_copy()
+    walk.process_export("E2E Kill")
+    walk.begin("kill mid-analysis")
+    walk.open_date_group()
+    walk.app.wait_text("Processing analysis...", timeout=120)
+    if slow_once.exists():
+        raise StepFailed(f"{walk.step}: the analysis program never started")
+    walk.screenshot()
+    walk.process.kill()
+    walk.process.wait(timeout=30)
+    walk.begin("restart")
+    walk.start_app()
+    # Tokens kept in the keyring sign the user straight in; otherwise "Login" does.
+    first = walk.app.wait("the sign-in page or the navigation",
+                          lambda n: n.name in ("Login", "Device") and n.enabled, timeout=60)
+    if first.name == "Login":
         walk.sign_in()
-        walk.device_page()
-        walk.register()
-        walk.firmware_update()
-        walk.card_copy()
-        walk.process_export()
-        walk.history_completed()
-        walk.download()
-        switch_language(walk, "German")
-        switch_language(walk, "French")
-        if os.environ.get("E2E_DUMP"):
-            for page in os.environ["E2E_DUMP"].split(","):
-                if page:
-                    walk.app.press(page, role="page tab")
-                time.sleep(3)
-                walk.screenshot()
-                for node in walk.app.nodes():
-                    print("  " * node.depth + repr(node), "focusable" if node.focusable else "",
-                          repr(node.text()) if node.role == "label" else "")
-        print("walk: all steps passed")
+    activate(walk.app.find_named("File Management", role="page tab"))
+    walk.open_date_group()
+    walk.app.find_named("Retry", role="push button", timeout=30)
+    walk.app.press("View Logs")
+    walk.app.wait_text("Interrupted: the application was closed while the analysis ran.")
+    walk.screenshot()
+    close_logs = walk.app.wait("the log view's close button",
+                               lambda n: n.role == "push button" and n.name in ("Close", "OK"))
+    activate(close_logs)
+    walk.begin("retry")
+    walk.app.press("Retry")
+    walk.history_completed("E2E Kill")
+
+
+def run_phase(name, steps, keep):
+    work = tempfile.mkdtemp(prefix=f"qorvin-e2e-{name}.")
+    walk = Walk(work, name)
+    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(
+        StepFailed(f"{walk.step}: the {name} took longer than {WALK_SECONDS} s")))
+    signal.alarm(WALK_SECONDS)
+    try:
+        steps(walk)
+        print(f"{name}: all steps passed", flush=True)
+        return 0
     except StepFailed as failure:
-        print(f"walk FAILED at {failure}", file=sys.stderr)
+        print(f"{name} FAILED at {failure}", file=sys.stderr)
         try:
             walk.screenshot()
         except Exception:
             pass
-        status = 1
+        return 1
     finally:
         signal.alarm(0)
         walk.stop()
         log = pathlib.Path(work) / "app.log"
         if log.exists():
-            shutil.copy(log, ARTIFACTS / "app.log")
+            shutil.copy(log, ARTIFACTS / f"{name}-app.log")
         if not keep:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    ARTIFACTS.mkdir(parents=True, exist_ok=True)
+    keep = "--keep" in sys.argv
+    status = 0
+    if "--kill-run-only" not in sys.argv:
+        status |= run_phase("walk", the_walk, keep)
+    if "--walk-only" not in sys.argv:
+        status |= run_phase("kill-run", the_kill_run, keep)
     return status
 
 
