@@ -305,6 +305,16 @@ def the_walk(walk):
     walk.download()
     switch_language(walk, "German")
     switch_language(walk, "French")
+    sign_out(walk)
+
+
+def sign_out(walk):
+    walk.begin("sign out")
+    # Still in French: the settings page's "Logout".
+    walk.app.press("Déconnexion")
+    walk.app.find_named("Connexion", role="push button", timeout=30)
+    walk.app.check_names("sign-in page")
+    walk.screenshot()
 
 
 def the_kill_run(walk):
