@@ -7,7 +7,7 @@ card in a temporary HOME, starts build/dev/bin/qorvin_researcher and walks it th
 accessibility tree. Each step checks what a user sees and leaves a screenshot in
 build/e2e-artifacts/. Exits 1 naming the step and what the window showed.
 
-  walk.py [--walk-only | --kill-run-only] [--keep]
+  walk.py walk|kill-run      (QORVIN_E2E_KEEP=1 keeps the temporary folder)
 """
 
 import json
@@ -160,6 +160,8 @@ class Walk:
         # The stand-in identity provider signs the demo user in without a form; the web view
         # catches its redirect.
         self.app.wait("the side navigation", lambda n: n.name == "Device", timeout=60)
+        self.app.wait_text("Qorvin: Listen to your gut")
+        self.app.check_names("home page")
         self.screenshot()
 
     def device_page(self):
@@ -303,9 +305,18 @@ def the_walk(walk):
     walk.process_export("E2E Walk")
     walk.history_completed("E2E Walk")
     walk.download()
+    help_page(walk)
     switch_language(walk, "German")
     switch_language(walk, "French")
     sign_out(walk)
+
+
+def help_page(walk):
+    walk.begin("help page")
+    walk.app.press("Help", role="page tab")
+    time.sleep(2)
+    walk.app.check_names("help page")
+    walk.screenshot()
 
 
 def sign_out(walk):
@@ -392,15 +403,16 @@ def run_phase(name, steps, keep):
             shutil.rmtree(work, ignore_errors=True)
 
 
+PHASES = {"walk": the_walk, "kill-run": the_kill_run}
+
+
 def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in PHASES:
+        print("usage: walk.py walk|kill-run (run it through tests/e2e/run)", file=sys.stderr)
+        return 2
     ARTIFACTS.mkdir(parents=True, exist_ok=True)
-    keep = "--keep" in sys.argv
-    status = 0
-    if "--kill-run-only" not in sys.argv:
-        status |= run_phase("walk", the_walk, keep)
-    if "--walk-only" not in sys.argv:
-        status |= run_phase("kill-run", the_kill_run, keep)
-    return status
+    keep = bool(os.environ.get("QORVIN_E2E_KEEP"))
+    return run_phase(sys.argv[1], PHASES[sys.argv[1]], keep)
 
 
 if __name__ == "__main__":
