@@ -32,6 +32,7 @@ FirmwareDropArea::FirmwareDropArea(QWidget *parent)
     setAcceptDrops(true);
     setFixedHeight(kHeight);
     title_->setObjectName(QStringLiteral("DropTitle"));
+    choose_->setObjectName(QStringLiteral("ChooseFirmwareFile"));
     title_->setFont(theme::font(18, QFont::Medium));
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::primary)));
     auto *column = new QVBoxLayout(this);
