@@ -57,7 +57,6 @@ SettingsResourcesWidget::SettingsResourcesWidget(Router &router, QWidget *parent
     column->addWidget(privacy_, 0, Qt::AlignLeft);
     column->addWidget(terms_, 0, Qt::AlignLeft);
     logout_ = linkButton(QStringLiteral("logout"), content);
-    logout_->setObjectName(QStringLiteral("LogoutButton"));
     column->addWidget(logout_, 0, Qt::AlignLeft);
     connect(logout_, &QPushButton::clicked, this, [] { signOut(); });
     connect(privacy_, &QPushButton::clicked, this, [&router] { PrivacyPolicyRoute().go(router); });

@@ -365,6 +365,28 @@ TEST_F(DevicePage, FirmwareUpdateFromTheFileChooser) {
     EXPECT_EQ(readOut->text(QAccessible::Description), "Current Version");
 }
 
+// Tab walks the page's controls top to bottom, left column before right, each once, each
+// named in words (an unnamed stop shows its class and object name).
+TEST_F(DevicePage, TabReachesEveryControlInReadingOrder) {
+    show();
+    connect();
+    QStringList reached;
+    QWidget *start = page_.get();
+    QWidget *at = start->nextInFocusChain();
+    for (int guard = 0; at != start && guard < 500; ++guard, at = at->nextInFocusChain()) {
+        if (!at->isVisible() || !at->isEnabled() || !(at->focusPolicy() & Qt::TabFocus) ||
+            !page_->isAncestorOf(at))
+            continue;
+        QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(at);
+        const QString name = readOut ? readOut->text(QAccessible::Name) : QString();
+        reached.append(name.isEmpty() ? QString::fromLatin1(at->metaObject()->className()) + u' ' +
+                                            at->objectName()
+                                      : name);
+    }
+    EXPECT_EQ(reached, (QStringList{"Refresh", "Reset Device", "Sync Clock", "Rollback",
+                                    "Go to website", "Choose a .bin firmware file"}));
+}
+
 TEST_F(DevicePage, ListenerReactions) {
     struct Case {
         FirmwareState state;
