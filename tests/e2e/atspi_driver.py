@@ -149,7 +149,7 @@ class App:
         for node in self.nodes():
             if not node.focusable or not node.showing or node.depth <= 1:
                 continue
-            if node.role in ("frame", "filler", "panel", "scroll pane", "viewport", "page tab list",
+            if node.role in ("frame", "viewport", "page tab list",
                              "table", "list", "tree table", "document web", "document frame"):
                 continue
             if not node.name.strip():
