@@ -182,24 +182,8 @@ def set_text(node, text):
     node.accessible.queryEditableText().setTextContents(text)
 
 
-KEYS = {"Down": 0xFF54, "Up": 0xFF52, "Tab": 0xFF09, "Return": 0xFF0D, "space": 0x20}
-
-
-def focus(node):
-    """Gives `node` the keyboard focus. Without a window manager the X server sends keys to the
-    window under the pointer, so the pointer moves onto the node first."""
-    component = node.accessible.queryComponent()
-    box = component.getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "abs")
-    component.grabFocus()
-
-
-def key(name):
-    """Presses and releases one key, as the keyboard would (XTest through the registry)."""
-    pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
-
-
 def click(node):
-    """A real mouse click in the middle of `node` (XTest through the registry)."""
+    """A real mouse click in the middle of `node` (XTest through the registry). The keyboard
+    cannot reach a window that no window manager activated; the mouse can."""
     box = node.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2, "b1c")
