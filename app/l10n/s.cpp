@@ -730,4 +730,8 @@ QString S::historyVerifyMatchesOne() const {
                    QStringLiteral("The recording matches the manifest."));
 }
 
+QString S::deviceFirmwareChooseFile() const {
+    return message("deviceFirmwareChooseFile", QStringLiteral("Choose a .bin firmware file"));
+}
+
 } // namespace qorvin

@@ -219,6 +219,7 @@ public:
     [[nodiscard]] QString analysisNetworkOn() const;
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
+    [[nodiscard]] QString deviceFirmwareChooseFile() const;
 };
 
 } // namespace qorvin

@@ -707,5 +707,9 @@
         <source>historyVerifyMatchesOne</source>
         <translation>Die Aufnahme stimmt mit dem Manifest überein.</translation>
     </message>
+    <message>
+        <source>deviceFirmwareChooseFile</source>
+        <translation>Firmware-Datei (.bin) auswählen</translation>
+    </message>
 </context>
 </TS>

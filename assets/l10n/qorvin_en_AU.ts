@@ -707,5 +707,9 @@
         <source>historyVerifyMatchesOne</source>
         <translation>The recording matches the manifest.</translation>
     </message>
+    <message>
+        <source>deviceFirmwareChooseFile</source>
+        <translation>Choose a .bin firmware file</translation>
+    </message>
 </context>
 </TS>

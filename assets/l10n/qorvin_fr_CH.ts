@@ -707,5 +707,9 @@
         <source>historyVerifyMatchesOne</source>
         <translation>L&apos;enregistrement correspond au manifeste.</translation>
     </message>
+    <message>
+        <source>deviceFirmwareChooseFile</source>
+        <translation>Choisir un fichier de micrologiciel (.bin)</translation>
+    </message>
 </context>
 </TS>

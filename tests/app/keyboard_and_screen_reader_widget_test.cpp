@@ -131,6 +131,7 @@ TEST_F(Frame, TheNavigationIsATabRoundOfNamedEntriesThatSayWhichPageIsCurrent) {
         {QStringLiteral("fr_CH"),
          QStringLiteral("/auth/settings"),
          {QStringLiteral("Politique de confidentialité"), QStringLiteral("Conditions générales"),
+          QStringLiteral("Déconnexion"),
           // A selector says its value; its title comes through the "labelled by" relation.
           QStringLiteral("Français"), QStringLiteral("Plus d'informations"),
           QStringLiteral("Parcourir"), QStringLiteral("Accueil"), QStringLiteral("Dispositif"),

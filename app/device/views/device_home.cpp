@@ -39,6 +39,9 @@ DeviceHome::DeviceHome(DeviceCubit &device, FirmwareCubit &firmware,
     scroll->setObjectName(QStringLiteral("DeviceHomeScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The page scrolls to whichever control has the focus; the area itself is no Tab stop
+    // (it would be one without a name).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
 
     auto *layout = new QVBoxLayout(this);

@@ -70,6 +70,9 @@ FileDownloaderPage::FileDownloaderPage(JobsCubit &jobs, QString path, QString na
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The page scrolls to whichever control has the focus; the area itself is no Tab stop
+    // (it would be one without a name).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
     auto *scaffold = new AppScaffold(QString(), new CardComponent(scroll));
     auto *layout = new QVBoxLayout(this);

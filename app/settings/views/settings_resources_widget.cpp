@@ -1,8 +1,11 @@
 #include "settings/views/settings_resources_widget.h"
 
+#include "app_logger.h"
+#include "auth/auth_bloc.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
 #include "components/literal_text.h"
+#include "core/service_registry.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "routes.h"
@@ -25,6 +28,19 @@ QPushButton *linkButton(const QString &iconName, QWidget *parent) {
     return button;
 }
 
+// The sign-out runs on after the page that started it has gone (the router leaves it at once).
+QCoro::Task<> signOut() {
+    if (!ServiceRegistry::instance().isRegistered<AuthBloc>())
+        co_return;
+    try {
+        co_await ServiceRegistry::instance().get<AuthBloc>().logout();
+    } catch (const std::exception &error) {
+        // The user is signed out all the same; only forgetting the tokens went wrong.
+        AppLogger::instance().e(
+            QStringLiteral("Signing out: %1").arg(QString::fromUtf8(error.what())));
+    }
+}
+
 } // namespace
 
 SettingsResourcesWidget::SettingsResourcesWidget(Router &router, QWidget *parent)
@@ -40,6 +56,9 @@ SettingsResourcesWidget::SettingsResourcesWidget(Router &router, QWidget *parent
     terms_ = linkButton(QStringLiteral("description"), content);
     column->addWidget(privacy_, 0, Qt::AlignLeft);
     column->addWidget(terms_, 0, Qt::AlignLeft);
+    logout_ = linkButton(QStringLiteral("logout"), content);
+    column->addWidget(logout_, 0, Qt::AlignLeft);
+    connect(logout_, &QPushButton::clicked, this, [] { signOut(); });
     connect(privacy_, &QPushButton::clicked, this, [&router] { PrivacyPolicyRoute().go(router); });
     connect(terms_, &QPushButton::clicked, this,
             [&router] { TermsAndConditionsRoute().go(router); });
@@ -48,6 +67,7 @@ SettingsResourcesWidget::SettingsResourcesWidget(Router &router, QWidget *parent
         title->setText(s.settingsLinksTitle());
         setButtonText(privacy_, s.privacy());
         setButtonText(terms_, s.terms());
+        setButtonText(logout_, s.logout());
     });
 
     auto *layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@ namespace qorvin {
 
 class Router;
 
-// The "Resources" card: links to the privacy policy and the terms.
+// The "Resources" card: links to the privacy policy and the terms, and signing out.
 class SettingsResourcesWidget : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ public:
 private:
     QPushButton *privacy_;
     QPushButton *terms_;
+    QPushButton *logout_;
 };
 
 } // namespace qorvin

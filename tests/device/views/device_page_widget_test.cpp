@@ -14,9 +14,12 @@
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
@@ -326,6 +329,62 @@ TEST_F(DevicePage, FirmwareUpdateFromADrop) {
         return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "2.0.0";
     }));
     EXPECT_EQ(page_->firmwareWidget()->findChild<QLabel *>("PreviousVersion")->text(), "1.1.0");
+}
+
+// The keyboard's and assistive technology's road to an update: the drop area's button and the
+// file chooser. The versions then read as themselves, not as their row's title.
+TEST_F(DevicePage, FirmwareUpdateFromTheFileChooser) {
+    show();
+    connect();
+    const QString image = settingsDir_.path() + "/firmware 2.0.0.bin";
+    test::makeFirmwareImage(image, "2.0.0");
+    auto *choose = page_->firmwareWidget()->dropArea()->findChild<QAbstractButton *>(
+        QStringLiteral("ChooseFirmwareFile"));
+    ASSERT_TRUE(choose);
+    EXPECT_EQ(choose->text(), "Choose a .bin firmware file");
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QFileDialog *chooser = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+                chooser = dialog;
+        }
+        return chooser != nullptr;
+    }));
+    EXPECT_TRUE(chooser->nameFilters().join(u' ').contains(QStringLiteral("*.bin")));
+    chooser->selectFile(image);
+    static_cast<QDialog *>(chooser)->accept();
+    ASSERT_TRUE(waitFor([&] {
+        return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "2.0.0";
+    }));
+    EXPECT_TRUE(messages().contains("Firmware updated successfully"));
+    auto *current = page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion");
+    QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(current);
+    ASSERT_TRUE(readOut);
+    EXPECT_EQ(readOut->text(QAccessible::Name), "2.0.0");
+    EXPECT_EQ(readOut->text(QAccessible::Description), "Current Version");
+}
+
+// Tab walks the page's controls top to bottom, left column before right, each once, each
+// named in words (an unnamed stop shows its class and object name).
+TEST_F(DevicePage, TabReachesEveryControlInReadingOrder) {
+    show();
+    connect();
+    QStringList reached;
+    QWidget *start = page_.get();
+    QWidget *at = start->nextInFocusChain();
+    for (int guard = 0; at != start && guard < 500; ++guard, at = at->nextInFocusChain()) {
+        if (!at->isVisible() || !at->isEnabled() || !(at->focusPolicy() & Qt::TabFocus) ||
+            !page_->isAncestorOf(at))
+            continue;
+        QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(at);
+        const QString name = readOut ? readOut->text(QAccessible::Name) : QString();
+        reached.append(name.isEmpty() ? QString::fromLatin1(at->metaObject()->className()) + u' ' +
+                                            at->objectName()
+                                      : name);
+    }
+    EXPECT_EQ(reached, (QStringList{"Refresh", "Reset Device", "Sync Clock", "Rollback",
+                                    "Go to website", "Choose a .bin firmware file"}));
 }
 
 TEST_F(DevicePage, ListenerReactions) {

@@ -6,12 +6,17 @@
 
 #include <functional>
 
+#include <QCoroTask>
+
 class QLabel;
 
 namespace qorvin {
 
+class AsyncButton;
+
 // The dashed box a firmware file is dropped on. It tells whether a file is being dragged over
-// it and hands each drop, as the list of dropped files, to its handler.
+// it and hands each drop, as the list of dropped files, to its handler. Its button chooses the
+// file with the file chooser instead, for the keyboard and assistive technology.
 class FirmwareDropArea : public QFrame {
     Q_OBJECT
 public:
@@ -29,10 +34,12 @@ protected:
 
 private:
     void setDragging(bool dragging);
+    QCoro::Task<> chooseFile();
 
     bool isDragging_ = false;
     QLabel *title_;
     QLabel *hint_;
+    AsyncButton *choose_;
     std::function<void(const QList<QUrl> &)> onDrop_;
 };
 

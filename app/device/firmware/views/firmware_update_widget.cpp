@@ -103,12 +103,13 @@ FirmwareUpdateWidget::FirmwareUpdateWidget(DeviceCubit &device, FirmwareCubit &f
 
     onLanguageChange(this, [this] {
         title_->setText(S().deviceFirmwareTitle());
+        // A value reads as itself; what it is comes as its description (a name would hide it).
         cpuLabel_->setText(S().deviceCpuID());
-        cpuID_->setAccessibleName(S().deviceCpuID());
+        cpuID_->setAccessibleDescription(S().deviceCpuID());
         currentLabel_->setText(S().deviceCurrentVersion());
-        currentVersion_->setAccessibleName(S().deviceCurrentVersion());
+        currentVersion_->setAccessibleDescription(S().deviceCurrentVersion());
         previousLabel_->setText(S().devicePreviousVersion());
-        previousVersion_->setAccessibleName(S().devicePreviousVersion());
+        previousVersion_->setAccessibleDescription(S().devicePreviousVersion());
         rollbackLabel_->setText(S().deviceFirmwareRollback());
         setButtonText(rollback_, S().deviceFirmwareRollbackButton());
         rollback_->setAccessibleName(S().deviceFirmwareRollbackButton());
