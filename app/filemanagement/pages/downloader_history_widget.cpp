@@ -5,6 +5,7 @@
 #include "components/card_component.h"
 #include "components/circular_progress_indicator.h"
 #include "components/confirmation_dialog.h"
+#include "components/dialog_finished.h"
 #include "components/file_status_trailing.h"
 #include "components/language_change.h"
 #include "components/list_text.h"
@@ -19,7 +20,6 @@
 #include "settings/settings_cubit.h"
 #include "theme.h"
 
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QLabel>
 #include <QScrollArea>
@@ -296,8 +296,9 @@ QCoro::Task<> DownloaderHistoryWidget::chooseDownloadsFolder() {
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
+    DialogFinished finished(dialog);
+    const std::optional<int> result = co_await finished;
+    if (!result)
         co_return;
     const QStringList chosen = dialog->selectedFiles();
     dialog->deleteLater();
