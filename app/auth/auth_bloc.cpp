@@ -8,9 +8,7 @@
 #include "fhir/repositories/practitioner_role_gql_repository.h"
 #include "fhir/repositories/user_gql_repository.h"
 
-#include <QCoroTimer>
 #include <QPointer>
-#include <QTimer>
 
 #include <cmath>
 #include <exception>
@@ -59,23 +57,22 @@ void AuthBloc::add(const AuthEvent &event) {
     publishAlways(std::move(next));
 }
 
-QCoro::Task<> AuthBloc::_initialize() {
-    QPointer<AuthBloc> self(this);
+void AuthBloc::_initialize() {
     add(RequestSent{});
     if (preferences_.getBool(anonymousLoginStorageKey).value_or(false)) {
         add(LoggedIn{});
-        co_return;
+        return;
     }
-    // One turn of the event loop first, so the requests below never start inside the
-    // constructor, before whoever creates this holder can hand it out (registry, tests).
-    {
-        QTimer turn;
-        turn.setSingleShot(true);
-        turn.start(0);
-        co_await turn;
-    }
-    if (!self)
-        co_return;
+    // One turn of the event loop first, so the requests never start inside the constructor,
+    // before whoever creates this holder can hand it out (registry, tests). A call queued to
+    // this holder is dropped if the holder goes first, so no check is left waiting for a turn
+    // (a coroutine suspended on a timer of its own would stay behind when none comes).
+    QMetaObject::invokeMethod(
+        this, [this] { _checkStoredSignIn(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> AuthBloc::_checkStoredSignIn() {
+    QPointer<AuthBloc> self(this);
     std::exception_ptr failure;
     bool valid = false;
     bool mustResetPassword = false;

@@ -48,7 +48,10 @@ Q_SIGNALS:
     void eventAdded(const QString &event);
 
 private:
-    QCoro::Task<> _initialize();
+    // The start-up check: its first steps at once, the token and the user lookup after a turn
+    // of the event loop.
+    void _initialize();
+    QCoro::Task<> _checkStoredSignIn();
     QCoro::Task<bool> _authenticateWithClient(IdentityClient &client);
     QCoro::Task<> lookUpUser();
     bool _checkIfResetPassword(const std::optional<QString> &token) const;

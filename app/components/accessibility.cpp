@@ -1,6 +1,7 @@
 #include "components/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,10 +27,27 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+// The widgets the helpers below were given. Qt asks the factory about every object that gets an
+// interface, Qt WebEngine's included, whose classes carry no type information: the factory
+// looks an object up here by its address and touches only the widgets it finds.
+QSet<const QObject *> &markedWidgets() {
+    static QSet<const QObject *> widgets;
+    return widgets;
+}
+
+void remember(QWidget *widget) {
+    if (markedWidgets().contains(widget))
+        return;
+    markedWidgets().insert(widget);
+    QObject::connect(widget, &QObject::destroyed, [widget] { markedWidgets().remove(widget); });
+}
+
 QAccessibleInterface *interfaceFor(const QString &className, QObject *object) {
-    auto *widget = qobject_cast<QWidget *>(object);
+    if (!markedWidgets().contains(object))
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
     // Asked once per class from the most derived upwards; only the first question matters.
-    if (!widget || className != QLatin1String(object->metaObject()->className()))
+    if (className != QLatin1String(widget->metaObject()->className()))
         return nullptr;
     if (widget->property(kDecorative).toBool())
         return new DecorativeInterface(widget);
@@ -51,6 +69,7 @@ void install() {
 
 void markDecorative(QWidget *widget) {
     install();
+    remember(widget);
     widget->setProperty(kDecorative, true);
     widget->setFocusPolicy(Qt::NoFocus);
 }
@@ -66,6 +85,7 @@ void nameIcon(QWidget *icon, const QString &name, const QString &description) {
 
 void setRole(QWidget *widget, QAccessible::Role role) {
     install();
+    remember(widget);
     widget->setProperty(kRole, int(role));
 }
 

@@ -1,9 +1,9 @@
 #include "components/confirmation_dialog.h"
 
 #include "components/async_button.h"
+#include "components/dialog_finished.h"
 #include "theme.h"
 
-#include <QCoroSignal>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,8 +88,9 @@ QCoro::Task<std::optional<bool>> ConfirmationDialog::show(QWidget *parent, QStri
         std::move(title), content, std::move(confirmText), std::move(cancelText), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (dialog)
+    DialogFinished finished(dialog);
+    const std::optional<int> result = co_await finished;
+    if (result)
         dialog->deleteLater();
     std::optional<bool> confirmed;
     if (result == QDialog::Accepted)

@@ -1,8 +1,8 @@
 #include "graphql/graphql_client.h"
 
+#include "core/reply_finished.h"
 #include "graphql/graphql_error.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -28,6 +28,10 @@ QStringList graphqlErrorsOf(const QJsonObject &answer) {
     return errors;
 }
 
+GraphQlOperationError closedError() {
+    return GraphQlOperationError({}, QStringLiteral("the GraphQL client was closed"));
+}
+
 } // namespace
 
 GraphQlClient::GraphQlClient(QUrl endpoint, TokenSource tokenSource, HttpLogInterceptor logger,
@@ -38,7 +42,17 @@ GraphQlClient::GraphQlClient(QUrl endpoint, TokenSource tokenSource, HttpLogInte
     , logger_(std::move(logger))
     , network_(new QNetworkAccessManager(this)) {}
 
+GraphQlClient::~GraphQlClient() {
+    // Now, while the members still live: the operations waiting for these replies resume here
+    // and end with an error instead of staying suspended for good.
+    closing_ = true;
+    abortRunningReplies(*network_);
+}
+
 QCoro::Task<QJsonValue> GraphQlClient::run(QString document, QJsonObject variables) {
+    QPointer<GraphQlClient> self(this);
+    if (closing_)
+        throw closedError();
     QNetworkRequest request(endpoint_);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "application/json");
@@ -46,9 +60,13 @@ QCoro::Task<QJsonValue> GraphQlClient::run(QString document, QJsonObject variabl
                          QNetworkRequest::AlwaysNetwork);
     std::optional<QString> token;
     if (tokenSource_) {
-        const std::optional<QString> given = co_await tokenSource_();
+        // A copy: the client may go while the token is awaited, and its source with it.
+        const TokenSource source = tokenSource_;
+        const std::optional<QString> given = co_await source();
         token = given;
     }
+    if (!self || closing_)
+        throw closedError();
     if (token)
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
@@ -60,7 +78,10 @@ QCoro::Task<QJsonValue> GraphQlClient::run(QString document, QJsonObject variabl
     logger_.onRequest(QStringLiteral("POST"), endpoint_, payload);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         network_->post(request, payload), [](QNetworkReply *r) { r->deleteLater(); });
-    co_await qCoro(reply.get()).waitForFinished();
+    ReplyFinished finished(reply.get());
+    co_await finished;
+    if (closing_)
+        throw closedError();
 
     const QByteArray answerBytes = reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -18,7 +18,8 @@ namespace qorvin {
 // The one GraphQL client: every operation, queries included, is a JSON POST to the endpoint.
 // Before each request it asks for the access token; a token gives "Authorization: Bearer …",
 // none gives no header. Nothing is cached: every call goes to the server. TLS verification
-// stays on.
+// stays on. Requests still under way when the client goes are aborted: they fail, so whoever
+// awaits them carries on.
 class GraphQlClient : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +27,12 @@ public:
 
     GraphQlClient(QUrl endpoint, TokenSource tokenSource, HttpLogInterceptor logger,
                   QObject *parent = nullptr);
+    ~GraphQlClient() override;
 
     // Runs one operation and gives the answer's `data` member (undefined when the answer has
     // none). Fails with GraphQlOperationError when the transport fails or the answer carries
-    // GraphQL errors; a failure of the token source passes through unchanged.
+    // GraphQL errors, or when the client goes before the answer comes; a failure of the token
+    // source passes through unchanged.
     QCoro::Task<QJsonValue> run(QString document, QJsonObject variables);
 
     const QUrl &endpoint() const { return endpoint_; }
@@ -39,6 +42,7 @@ private:
     TokenSource tokenSource_;
     HttpLogInterceptor logger_;
     QNetworkAccessManager *network_;
+    bool closing_ = false;
 };
 
 } // namespace qorvin

@@ -10,7 +10,6 @@
 #include "device/models/battery_model.h"
 #include "fhir/repositories/device_gql_repository.h"
 
-#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -191,25 +190,10 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     if (!registering && !parser.positionalArguments().isEmpty())
         co_return co_await maintain(command, parser.positionalArguments().first());
 
-    DeviceCubitOptions options;
-    // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
-    options.nmpRetryLimit = 1;
-    options.checkOnCreation = false;
-    DeviceCubit cubit(options);
-    bool ended = false;
-    QObject::connect(&cubit, &DeviceCubit::checkEnded, &cubit, [&ended] { ended = true; });
-    cubit.checkForDevice();
-    if (!ended)
-        co_await qCoro(&cubit, &DeviceCubit::checkEnded);
-
-    if (cubit.state().isInitial()) {
-        if (!cubit.mcumgrProblem().isEmpty())
-            err() << cubit.mcumgrProblem() << Qt::endl;
-        else
-            err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
-                  << Qt::endl;
+    const std::unique_ptr<DeviceCubit> found = co_await lookForRecorder();
+    if (!found)
         co_return kJobFailed;
-    }
+    DeviceCubit &cubit = *found;
     if (registering) {
         const int result = co_await registerRecorder(cubit);
         cubit.close();

@@ -7,39 +7,42 @@
 
 namespace qorvin::cli {
 
-QCoro::Task<std::optional<DeviceState>> lookForRecorder() {
+QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
     DeviceCubitOptions options;
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
     options.nmpRetryLimit = 1;
     options.checkOnCreation = false;
-    DeviceCubit cubit(options);
+    auto cubit = std::make_unique<DeviceCubit>(options);
     bool ended = false;
-    QObject::connect(&cubit, &DeviceCubit::checkEnded, &cubit, [&ended] { ended = true; });
-    cubit.checkForDevice();
+    QObject::connect(cubit.get(), &DeviceCubit::checkEnded, cubit.get(),
+                     [&ended] { ended = true; });
+    cubit->checkForDevice();
     if (!ended)
-        co_await qCoro(&cubit, &DeviceCubit::checkEnded);
-    cubit.close();
+        co_await qCoro(cubit.get(), &DeviceCubit::checkEnded);
 
-    if (cubit.state().isInitial()) {
-        if (!cubit.mcumgrProblem().isEmpty())
-            err() << cubit.mcumgrProblem() << Qt::endl;
+    if (cubit->state().isInitial()) {
+        if (!cubit->mcumgrProblem().isEmpty())
+            err() << cubit->mcumgrProblem() << Qt::endl;
         else
             err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
                   << Qt::endl;
-        co_return std::nullopt;
+        co_return std::unique_ptr<DeviceCubit>();
     }
-    co_return cubit.state();
+    co_return cubit;
 }
 
 QCoro::Task<std::optional<QStringList>> connectedRecorder() {
-    const std::optional<DeviceState> state = co_await lookForRecorder();
-    if (!state)
+    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder();
+    if (!cubit)
         co_return std::nullopt;
-    if (!state->connected()) {
+    cubit->close();
+    const device_state::Connected *connected = cubit->state().connected();
+    if (!connected) {
         err() << "no recorder is connected" << Qt::endl;
         co_return std::nullopt;
     }
-    co_return state->connected()->conn;
+    const QStringList conn = connected->conn;
+    co_return conn;
 }
 
 } // namespace qorvin::cli

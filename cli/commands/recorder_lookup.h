@@ -1,17 +1,21 @@
 #pragma once
 
-#include "device/device_state.h"
-
 #include <QCoroTask>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
+
+namespace qorvin {
+class DeviceCubit;
+}
 
 namespace qorvin::cli {
 
-// Looks for the recorder once, as the app's Refresh does. Returns the state the check ended
-// in (connected or disconnected), or nothing after saying on stderr why the recorder could not
-// be read.
-QCoro::Task<std::optional<DeviceState>> lookForRecorder();
+// Looks for the recorder once, as the app's Refresh does. Returns the holder, its check ended
+// (connected or disconnected) and still open for what comes next (a registration publishes
+// through it), or nothing after saying on stderr why the recorder could not be read.
+QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder();
 
 // Looks for the recorder once and returns its connection arguments, or nothing after saying on
 // stderr why there are none.

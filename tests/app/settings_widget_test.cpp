@@ -9,6 +9,7 @@
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/document_pages.h"
 #include "settings/views/dropdowns.h"
+#include "settings/views/file_chooser.h"
 #include "settings/views/web_page_viewer.h"
 #include "support/job_test_support.h"
 #include "support/test_support.h"
@@ -191,6 +192,26 @@ TEST_F(AnalysisSettings, TheFileChooserWritesSizesAndDatesInTheInterfaceLanguage
     EXPECT_GT(chooser->width(), 626);
     chooser->reject();
     QLocale::setDefault(QLocale::c());
+}
+
+// The window under an open chooser goes (the page is closed, the application quits): the wait
+// ends with no choice at once, also when the chooser was answered just before, instead of
+// staying suspended for good.
+TEST(FileChooser, AChooserThatGoesEndsTheWaitWithNoChoice) {
+    for (const bool answeredFirst : {false, true}) {
+        SCOPED_TRACE(answeredFirst ? "answered, then gone" : "gone while open");
+        auto window = std::make_unique<QWidget>();
+        window->show();
+        QCoro::Task<std::optional<QStringList>> choosing =
+            chooseFile(window.get(), QStringLiteral("Choose"), {QStringLiteral("bin")});
+        auto *chooser = window->findChild<QFileDialog *>(QStringLiteral("FileChooser"));
+        ASSERT_TRUE(chooser);
+        if (answeredFirst)
+            chooser->reject();
+        window.reset();
+        ASSERT_TRUE(choosing.isReady());
+        EXPECT_EQ(waitForTask(std::move(choosing)), std::nullopt);
+    }
 }
 
 TEST(DocumentPages, PointAtTheSitesDocuments) {

@@ -7,9 +7,13 @@
 #include "graphql/graphql_error.h"
 #include "support/stand_in_servers.h"
 
+#include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -159,6 +163,53 @@ TEST_F(GqlRepositories, TheAuthorizationHeaderIsSentOnlyWithAToken) {
     EXPECT_TRUE(seen[seen.size() - 2].toObject().value(QStringLiteral("authorization")).isNull());
     EXPECT_EQ(seen.last().toObject().value(QStringLiteral("authorization")).toString(),
               QStringLiteral("Bearer test-token"));
+}
+
+// An operation still waiting when its client goes (the registry drops the repositories, then the
+// client) fails at once instead of staying suspended for good, and touches neither of them
+// afterwards; its waiting frames end.
+TEST(GraphQlClientLifetime, AnOperationUnderWayWhenTheClientGoesFailsAtOnce) {
+    // Accepts the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QUrl endpoint(QStringLiteral("http://127.0.0.1:%1/graphql").arg(silent.serverPort()));
+    const QString pause = QStringLiteral("slow token");
+    const struct {
+        const char *name;
+        GraphQlClient::TokenSource tokens;
+    } cases[] = {
+        {"waiting for the answer", {}},
+        {"waiting for the token",
+         // Captures, so a source read after the client went would be caught.
+         [pause]() -> QCoro::Task<std::optional<QString>> {
+             QTimer timer;
+             timer.setSingleShot(true);
+             timer.start(50);
+             co_await timer;
+             co_return pause;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = std::make_unique<GraphQlClient>(
+            endpoint, c.tokens, HttpLogInterceptor(false, [](const QString &, bool) {}));
+        auto users = std::make_unique<UserGqlRepository>(*client);
+        QCoro::Task<std::optional<QString>> lookup = users->myUserReference();
+        if (!c.tokens) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }, 5000));
+        }
+        users.reset();
+        client.reset();
+        if (!c.tokens) {
+            ASSERT_TRUE(lookup.isReady()) << "still waiting for a reply that is gone";
+        }
+        try {
+            waitForTask(std::move(lookup));
+            ADD_FAILURE() << "the lookup gave an answer";
+        } catch (const GraphQlOperationError &error) {
+            EXPECT_EQ(error.transportError(), QStringLiteral("the GraphQL client was closed"));
+        }
+    }
 }
 
 TEST(GqlAnswers, UnreadableAnswersFailTheSearch) {

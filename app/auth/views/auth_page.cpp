@@ -118,7 +118,10 @@ void AuthPage::openLink(const QString &link) {
 
 QCoro::Task<> AuthPage::onLoginPressed() {
     QPointer<AuthPage> self(this);
-    const bool reachable = co_await reachability_();
+    // The check may outlive the page; a coroutine lambda reads its captures from the function
+    // object, so the one it runs from must be a copy in this frame, not the page's member.
+    const Reachability reachability = reachability_;
+    const bool reachable = co_await reachability();
     if (!self)
         co_return;
     if (!reachable) {

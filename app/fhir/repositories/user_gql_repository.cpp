@@ -30,19 +30,21 @@ std::optional<QString> referenceOf(const QJsonValue &data) {
 } // namespace
 
 QCoro::Task<std::optional<QString>> UserGqlRepository::myUserReference() {
-    if (pending_) {
-        QFuture<std::optional<QString>> outcome = pending_->future();
+    const std::shared_ptr<Pending> pending = pending_;
+    if (pending->promise) {
+        QFuture<std::optional<QString>> outcome = pending->promise->future();
         const std::optional<QString> shared = co_await outcome;
         co_return shared;
     }
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
-    pending_ = promise;
-    const auto settle = [this, promise](std::optional<QString> outcome) {
+    pending->promise = promise;
+    // Touches nothing of the repository: it may be gone by the time the answer comes.
+    const auto settle = [pending, promise](std::optional<QString> outcome) {
         promise->addResult(std::move(outcome));
         promise->finish();
-        if (pending_ == promise)
-            pending_.reset();
+        if (pending->promise == promise)
+            pending->promise.reset();
     };
     try {
         // Named arguments: GCC 12 can destroy temporaries of a co_await expression twice.

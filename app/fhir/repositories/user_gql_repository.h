@@ -25,8 +25,14 @@ public:
     virtual QCoro::Task<std::optional<QString>> myUserReference();
 
 private:
+    // The lookup on its way, if any. Shared with the lookup itself, which may outlive the
+    // repository.
+    struct Pending {
+        std::shared_ptr<QPromise<std::optional<QString>>> promise;
+    };
+
     GraphQlClient &client_;
-    std::shared_ptr<QPromise<std::optional<QString>>> pending_;
+    std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
 };
 
 } // namespace qorvin

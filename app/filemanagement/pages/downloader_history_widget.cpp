@@ -5,6 +5,7 @@
 #include "components/card_component.h"
 #include "components/circular_progress_indicator.h"
 #include "components/confirmation_dialog.h"
+#include "components/dialog_finished.h"
 #include "components/file_status_trailing.h"
 #include "components/language_change.h"
 #include "components/list_text.h"
@@ -20,7 +21,6 @@
 #include "settings/settings_cubit.h"
 #include "theme.h"
 
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -324,8 +324,9 @@ QCoro::Task<> DownloaderHistoryWidget::chooseDownloadsFolder() {
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
+    DialogFinished finished(dialog);
+    const std::optional<int> result = co_await finished;
+    if (!result)
         co_return;
     const QStringList chosen = dialog->selectedFiles();
     dialog->deleteLater();

@@ -1,8 +1,8 @@
 #include "settings/views/file_chooser.h"
 
+#include "components/dialog_finished.h"
 #include "components/file_dialog_setup.h"
 
-#include <QCoroSignal>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -33,10 +33,11 @@ QCoro::Task<std::optional<QStringList>> runChooser(QWidget *parent, QString titl
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     prepareFileDialog(dialog);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    DialogFinished finished(dialog);
+    const std::optional<int> result = co_await finished;
     std::optional<QStringList> chosen;
-    if (dialog) {
-        if (result == QDialog::Accepted)
+    if (result) {
+        if (*result == QDialog::Accepted)
             chosen = dialog->selectedFiles();
         dialog->deleteLater();
     }
