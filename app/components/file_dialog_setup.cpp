@@ -7,9 +7,11 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <chrono>
 
 namespace qorvin {
 
@@ -18,6 +20,7 @@ namespace {
 // Big enough for the side bar and the four columns of the detail view in every language.
 constexpr QSize kPreferredSize(960, 600);
 constexpr int kSideBarWidth = 200;
+constexpr std::chrono::milliseconds kRefitDelay(30);
 
 enum Column { nameColumn = 0, sizeColumn = 1, typeColumn = 2, dateColumn = 3 };
 
@@ -65,10 +68,17 @@ void prepareFileDialog(QFileDialog *dialog) {
         splitter->setSizes({kSideBarWidth, size.width() - kSideBarWidth});
 
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
-        // Columns fit their texts once the folder's entries are known.
+        // Columns fit their texts once the folder's entries are known; sizes and dates arrive
+        // later still, in batches, so each change refits once things settle.
+        auto *refit = new QTimer(view);
+        refit->setSingleShot(true);
+        refit->setInterval(kRefitDelay);
+        QObject::connect(refit, &QTimer::timeout, view, [view] { fitColumns(view); });
         if (auto *files = dialog->findChild<QFileSystemModel *>()) {
-            QObject::connect(files, &QFileSystemModel::directoryLoaded, view,
-                             [view] { fitColumns(view); });
+            const auto later = [refit] { refit->start(); };
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, refit, later);
+            QObject::connect(files, &QAbstractItemModel::dataChanged, refit, later);
+            QObject::connect(files, &QAbstractItemModel::rowsInserted, refit, later);
         }
         fitColumns(view);
     }

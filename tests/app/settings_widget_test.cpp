@@ -184,11 +184,14 @@ TEST_F(AnalysisSettings, TheFileChooserWritesSizesAndDatesInTheInterfaceLanguage
     EXPECT_EQ(row.siblingAtColumn(3).data().toString(),
               QLocale(QStringLiteral("de_CH"))
                   .toString(QFileInfo(tool).lastModified(), QLocale::ShortFormat));
-    // Wide enough that no column is cut.
-    for (int column = 1; column < 4; ++column)
-        EXPECT_GE(view->header()->sectionSize(column),
-                  static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column))
-            << column;
+    // Wide enough that no column is cut, once the entries' details have arrived.
+    const auto fits = [&](int column) {
+        return view->header()->sectionSize(column) >=
+               static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fits(1) && fits(2) && fits(3); }, 3000))
+        << view->header()->sectionSize(1) << " " << view->header()->sectionSize(2) << " "
+        << view->header()->sectionSize(3);
     EXPECT_GT(chooser->width(), 626);
     chooser->reject();
     QLocale::setDefault(QLocale::c());
