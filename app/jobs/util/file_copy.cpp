@@ -90,6 +90,15 @@ void ReplacingFileWriter::failRead(const QString &sourcePath, int error) const {
             .toStdString());
 }
 
+bool ReplacingFileWriter::kernelCopyRefused(int error, const QString &sourcePath) const {
+    if (error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP ||
+        error == EPERM)
+        return true;
+    if (error == EIO || error == EISDIR || error == EBADF)
+        failRead(sourcePath, error);
+    fail(QStringLiteral("Cannot write"), error);
+}
+
 void ReplacingFileWriter::digestWritten(bool withCrc32) {
     trailing_ = std::make_unique<TrailingDigest>(fd_, destination_, withCrc32);
     trailing_->writtenUpTo(written_);
@@ -136,13 +145,7 @@ void ReplacingFileWriter::copyFrom(int sourceFd, const QString &sourcePath) {
         }
         if (errno == EINTR)
             continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EPERM)
-            kernelCopy = false;
-        else if (errno == EIO || errno == EISDIR || errno == EBADF)
-            failRead(sourcePath, errno);
-        else
-            fail(QStringLiteral("Cannot write"), errno);
+        kernelCopy = !kernelCopyRefused(errno, sourcePath);
     }
 
     QByteArray buffer(kBufferSize, Qt::Uninitialized);
@@ -176,13 +179,7 @@ void ReplacingFileWriter::copyRange(int sourceFd, qint64 offset, qint64 length,
         }
         if (errno == EINTR)
             continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EPERM)
-            kernelCopy = false;
-        else if (errno == EIO || errno == EISDIR || errno == EBADF)
-            failRead(sourcePath, errno);
-        else
-            fail(QStringLiteral("Cannot write"), errno);
+        kernelCopy = !kernelCopyRefused(errno, sourcePath);
     }
 
     QByteArray buffer(std::min<qint64>(kBufferSize, std::max<qint64>(left, 1)), Qt::Uninitialized);

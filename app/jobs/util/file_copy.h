@@ -46,6 +46,9 @@ public:
 private:
     [[noreturn]] void fail(const QString &action, int error) const;
     [[noreturn]] void failRead(const QString &sourcePath, int error) const;
+    // After a kernel copy failed with `error`: true when the file system does not offer it here
+    // (copy through user space instead); otherwise fails with what went wrong.
+    bool kernelCopyRefused(int error, const QString &sourcePath) const;
     void wrote(qint64 size);
     void closeForCommit();
 

@@ -1,5 +1,7 @@
 #include "jobs/util/zip_layout.h"
 
+#include <QtEndian>
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +21,11 @@ constexpr qint64 kLocalHeaderSize = 30;
 constexpr qint64 kZip64LocatorSize = 20;
 
 quint16 le16(const char *p) {
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return static_cast<quint16>(b[0] | (b[1] << 8));
+    return qFromLittleEndian<quint16>(p);
 }
 
 quint32 le32(const char *p) {
-    const auto *b = reinterpret_cast<const unsigned char *>(p);
-    return static_cast<quint32>(b[0]) | (static_cast<quint32>(b[1]) << 8) |
-           (static_cast<quint32>(b[2]) << 16) | (static_cast<quint32>(b[3]) << 24);
+    return qFromLittleEndian<quint32>(p);
 }
 
 bool readAt(int fd, qint64 offset, char *into, qint64 size) {
