@@ -32,9 +32,6 @@ namespace qorvin {
 namespace {
 
 constexpr zip_uint64_t kChunk = 1 << 20;
-// Memory for whole-entry inflates, shared by all workers, so the peak stays bounded whatever
-// the archive holds; larger entries stream.
-constexpr qint64 kWholeEntryMemory = qint64{40} << 20;
 constexpr int kMostWorkers = 4;
 
 QString describeOpenError(int code) {
@@ -181,14 +178,13 @@ void unpackInParallel(const std::vector<PlannedEntry> &planned, const QString &a
                       std::map<QString, FileDigest> *digests) {
     const auto workers = static_cast<std::size_t>(std::clamp<qsizetype>(
         std::min<qsizetype>(QThread::idealThreadCount(), planned.size()), 1, kMostWorkers));
-    const qint64 budget = kWholeEntryMemory / qint64(workers);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> failedAt{planned.size()};
     std::mutex mutex;
     std::exception_ptr failure;
 
     const auto work = [&] {
-        ZipEntryUnpacker unpacker(archivePath, archiveFd, budget);
+        ZipEntryUnpacker unpacker(archivePath, archiveFd);
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= planned.size() || i > failedAt.load())
