@@ -1,6 +1,6 @@
 #include "jobs/util/parallel_work.h"
 
-#include <QThread>
+#include "jobs/util/file_work.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +16,7 @@ constexpr std::size_t kMostThreads = 4;
 } // namespace
 
 std::size_t fileWorkThreadsFor(std::size_t items) {
-    const auto cores = static_cast<std::size_t>(std::max(QThread::idealThreadCount(), 1));
+    const auto cores = static_cast<std::size_t>(fileWorkCores());
     return std::clamp<std::size_t>(std::min(cores, items), 1, kMostThreads);
 }
 

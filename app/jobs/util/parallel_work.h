@@ -9,8 +9,9 @@ namespace qorvin {
 // not share (a libzip handle, buffers).
 using ItemWork = std::function<void(std::size_t index)>;
 
-// The threads that file work on `items` items spreads over: one per core, at most four (past
-// that the disk, not the CPU, sets the pace), and never more than there are items.
+// The threads that file work on `items` items spreads over: one per core it may use
+// (fileWorkCores()), at most four (past that the disk, not the CPU, sets the pace), and never
+// more than there are items.
 std::size_t fileWorkThreadsFor(std::size_t items);
 
 // Runs the work on every index in [0, count) on `threads` threads, the calling one among them,
