@@ -12,6 +12,7 @@
 #include "jobs/extractor_cubit.h"
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/util/file_work.h"
 #include "settings/settings_cubit.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,8 @@ QCoro::Task<int> run(QString archive, QString exportToDownload, QString workDir)
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    // As the app's window does.
+    qorvin::leaveACoreToTheInterface();
     QLoggingCategory::setFilterRules(QStringLiteral("qorvin.*.debug=false"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 3) {

@@ -5,6 +5,7 @@
 #include "core/app_paths.h"
 #include "core/message_channels.h"
 #include "core/service_registry.h"
+#include "jobs/util/file_work.h"
 #include "login_item.h"
 #include "login_item_channel.h"
 #include "main_ui_window.h"
@@ -54,6 +55,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
     qorvin::AppLogger::installSinks({qorvin::AppPaths::logFile()});
+    // Imports and downloads never take the core the window's event loop needs.
+    qorvin::leaveACoreToTheInterface();
     // --report-startup prints the start-up time and idle memory, then ends the app; being a
     // measurement, it runs beside a running app instead of handing over to it.
     const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));

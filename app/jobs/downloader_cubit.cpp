@@ -7,6 +7,7 @@
 #include "jobs/util/file_system_error.h"
 #include "jobs/util/file_work.h"
 #include "jobs/util/job_context.h"
+#include "jobs/util/parallel_work.h"
 #include "settings/settings_cubit.h"
 
 #include <QCoroFuture>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace qorvin {
 
@@ -126,6 +129,13 @@ void DownloaderCubit::copyTree(const QString &exportDir, const QString &target,
     // What an interrupted download left in the target.
     removePartialFiles(target, false);
 
+    // The walk only lists (and makes the folders); the copies then run in parallel.
+    struct FileToCopy {
+        fs::path from;
+        fs::path to;
+        bool topLevel;
+    };
+    std::vector<FileToCopy> files;
     fs::recursive_directory_iterator it(root, error), end;
     if (error)
         fail(QStringLiteral("Cannot read directory"), root, error);
@@ -143,16 +153,25 @@ void DownloaderCubit::copyTree(const QString &exportDir, const QString &target,
         fs::create_directories(destination.parent_path(), error);
         if (error)
             fail(QStringLiteral("Cannot create directory"), destination.parent_path(), error);
-        if (topLevelDigests && it.depth() == 0) {
-            FileDigest digest;
-            copyFileReplacing(fromPath(it->path()), fromPath(destination), &digest);
-            (*topLevelDigests)[fromPath(it->path().filename())] = digest;
-        } else {
-            copyFileReplacing(fromPath(it->path()), fromPath(destination));
-        }
+        files.push_back({it->path(), destination, it.depth() == 0});
     }
     if (error)
         fail(QStringLiteral("Cannot read directory"), root, error);
+
+    std::mutex mutex;
+    forEachInParallel(files.size(), fileWorkThreadsFor(files.size()), [&]() -> ItemWork {
+        return [&](std::size_t i) {
+            const FileToCopy &file = files[i];
+            if (!topLevelDigests || !file.topLevel) {
+                copyFileReplacing(fromPath(file.from), fromPath(file.to));
+                return;
+            }
+            FileDigest digest;
+            copyFileReplacing(fromPath(file.from), fromPath(file.to), &digest);
+            const std::lock_guard lock(mutex);
+            (*topLevelDigests)[fromPath(file.from.filename())] = digest;
+        };
+    });
 }
 
 } // namespace qorvin

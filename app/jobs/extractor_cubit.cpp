@@ -10,6 +10,7 @@
 #include "jobs/util/job_exception.h"
 #include "jobs/util/job_markers.h"
 #include "jobs/util/marker_lock.h"
+#include "jobs/util/parallel_work.h"
 #include "jobs/util/same_content.h"
 #include "jobs/util/zip_extraction.h"
 
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <mutex>
 
 namespace qorvin {
 
@@ -94,6 +97,33 @@ void refuseReplacingDifferentFiles(const QStringList &paths, const QString &expo
                            clashes.join(QStringLiteral(", ")));
 }
 
+// Copies the dropped files into the export in parallel, each hashed as it passes. Of files
+// with one name the export keeps the last one dropped, as when they were copied one after
+// another; the earlier ones are not copied at all.
+void copyDroppedFiles(const QStringList &paths, const QString &exportDir, PassedDigests *passed) {
+    QStringList lastOfEachName;
+    QSet<QString> seen;
+    for (auto it = paths.crbegin(); it != paths.crend(); ++it) {
+        const QString name = QFileInfo(*it).fileName();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            lastOfEachName.prepend(*it);
+        }
+    }
+    std::mutex mutex;
+    const auto count = static_cast<std::size_t>(lastOfEachName.size());
+    forEachInParallel(count, fileWorkThreadsFor(count), [&]() -> ItemWork {
+        return [&](std::size_t i) {
+            const QString &path = lastOfEachName[qsizetype(i)];
+            const QString name = QFileInfo(path).fileName();
+            FileDigest digest;
+            copyFileReplacing(path, exportDir + QLatin1Char('/') + name, &digest);
+            const std::lock_guard lock(mutex);
+            (*passed)[name] = digest;
+        };
+    });
+}
+
 // The blocking part of the data step. Returns the failure's text, or nothing on success.
 std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
                                            const QString &appVersion) {
@@ -113,12 +143,7 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
             moveStagingDirectory(*params.sourceDirectory, params.exportDir);
         if (params.filePaths) {
             refuseReplacingDifferentFiles(*params.filePaths, params.exportDir);
-            for (const QString &path : *params.filePaths) {
-                const QString name = QFileInfo(path).fileName();
-                FileDigest digest;
-                copyFileReplacing(path, params.exportDir + QLatin1Char('/') + name, &digest);
-                passed[name] = digest;
-            }
+            copyDroppedFiles(*params.filePaths, params.exportDir, &passed);
         }
         if (params.archivePath)
             extractTopLevelEntries(*params.archivePath, params.exportDir, &passed);

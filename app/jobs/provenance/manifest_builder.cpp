@@ -3,19 +3,14 @@
 #include "jobs/util/file_format.h"
 #include "jobs/util/file_system_error.h"
 #include "jobs/util/file_util.h"
-#include "jobs/util/file_work.h"
 #include "jobs/util/lmr_metadata_extractor.h"
+#include "jobs/util/parallel_work.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <vector>
 
 namespace qorvin {
 
 namespace {
-
-struct NamedDigest {
-    QString name;
-    std::optional<FileDigest> digest;
-};
 
 // The header's CPU id and start time, when the header reads.
 void addHeaderFields(ManifestRecording &recording, const QString &path) {
@@ -34,18 +29,21 @@ void addHeaderFields(ManifestRecording &recording, const QString &path) {
 
 std::map<QString, std::optional<FileDigest>> digestFilesIn(const QString &dir,
                                                            const QStringList &names) {
-    const QList<NamedDigest> digests = QtConcurrent::blockingMapped<QList<NamedDigest>>(
-        fileWorkPool(), names, [dir](const QString &name) {
-            yieldToInteractiveThreads();
+    // Own threads rather than the file-work pool: this runs on one of the pool's threads,
+    // which would leave the others to a single hasher.
+    std::vector<std::optional<FileDigest>> digests(static_cast<std::size_t>(names.size()));
+    forEachInParallel(digests.size(), fileWorkThreadsFor(digests.size()), [&]() -> ItemWork {
+        return [&](std::size_t i) {
             try {
-                return NamedDigest{name, digestOfFile(dir + QLatin1Char('/') + name)};
+                digests[i] = digestOfFile(dir + QLatin1Char('/') + names[qsizetype(i)]);
             } catch (const std::exception &) {
-                return NamedDigest{name, std::nullopt};
+                digests[i] = std::nullopt;
             }
-        });
+        };
+    });
     std::map<QString, std::optional<FileDigest>> byName;
-    for (const NamedDigest &digest : digests)
-        byName[digest.name] = digest.digest;
+    for (std::size_t i = 0; i < digests.size(); ++i)
+        byName[names[qsizetype(i)]] = digests[i];
     return byName;
 }
 

@@ -12,8 +12,9 @@ namespace qorvin {
 // Digests of files by name, taken while their bytes passed (a copy or an unpacking).
 using PassedDigests = std::map<QString, FileDigest>;
 
-// Digests of the regular files `names` directly in `dir`, read on the file-work threads side by
-// side; a file that cannot be read gives nothing under its name. Blocking.
+// Digests of the regular files `names` directly in `dir`, read side by side on threads that
+// inherit the caller's priority; a file that cannot be read gives nothing under its name.
+// Blocking.
 std::map<QString, std::optional<FileDigest>> digestFilesIn(const QString &dir,
                                                            const QStringList &names);
 

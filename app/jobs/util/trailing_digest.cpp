@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <libdeflate.h>
+#include <isa-l/crc.h>
 #include <unistd.h>
 
 namespace qorvin {
@@ -81,7 +81,10 @@ void TrailingDigest::run() {
             }
             hash_.update(buffer.constData(), got);
             if (withCrc32_)
-                crc32_ = libdeflate_crc32(crc32_, buffer.constData(), static_cast<size_t>(got));
+                // ISA-L's reflected CRC-32 is the ZIP one, using the CPU's carry-less multiply.
+                crc32_ = crc32_gzip_refl(
+                    crc32_, reinterpret_cast<const unsigned char *>(buffer.constData()),
+                    static_cast<quint64>(got));
             hashed += got;
         }
     }

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <libdeflate.h>
+#include <isa-l/igzip_lib.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -41,16 +41,13 @@ void failArchive(const QString &archivePath, const QString &reason) {
             .toStdString());
 }
 
-ZipEntryUnpacker::ZipEntryUnpacker(QString archivePath, int archiveFd, qint64 wholeEntryBudget)
+ZipEntryUnpacker::ZipEntryUnpacker(QString archivePath, int archiveFd)
     : archivePath_(std::move(archivePath))
-    , archiveFd_(archiveFd)
-    , wholeEntryBudget_(wholeEntryBudget) {}
+    , archiveFd_(archiveFd) {}
 
 ZipEntryUnpacker::~ZipEntryUnpacker() {
     if (archive_)
         zip_discard(archive_);
-    if (decompressor_)
-        libdeflate_free_decompressor(decompressor_);
 }
 
 void ZipEntryUnpacker::failEntry(const PlannedEntry &entry, const QString &reason) const {
@@ -80,9 +77,8 @@ FileDigest ZipEntryUnpacker::unpack(const PlannedEntry &entry, const QString &de
     if (layout && !layout->hasDataDescriptor()) {
         if (layout->method == kStored)
             return copyStored(entry, destination);
-        if (layout->method == kDeflated &&
-            qint64(layout->compressedSize + layout->size) <= wholeEntryBudget_)
-            return inflateWhole(entry, destination);
+        if (layout->method == kDeflated)
+            return inflate(entry, destination);
     }
     return stream(entry, destination);
 }
@@ -103,46 +99,62 @@ FileDigest ZipEntryUnpacker::copyStored(const PlannedEntry &entry, const QString
     return digest.file;
 }
 
-FileDigest ZipEntryUnpacker::inflateWhole(const PlannedEntry &entry, const QString &destination) {
+FileDigest ZipEntryUnpacker::inflate(const PlannedEntry &entry, const QString &destination) {
     const ZipEntryLayout &layout = *entry.layout;
-    if (!decompressor_)
-        decompressor_ = libdeflate_alloc_decompressor();
-    if (!decompressor_)
-        throw std::bad_alloc();
-    const auto compressedSize = static_cast<qsizetype>(layout.compressedSize);
-    const auto size = static_cast<qsizetype>(layout.size);
-    QByteArray compressed(std::max<qsizetype>(compressedSize, 1), Qt::Uninitialized);
-    for (qsizetype read = 0; read < compressedSize;) {
-        const ssize_t got = ::pread(archiveFd_, compressed.data() + read,
-                                    static_cast<size_t>(compressedSize - read),
-                                    static_cast<off_t>(layout.dataOffset) + read);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            failEntry(entry, got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                     : QStringLiteral("Premature end of file"));
-        read += got;
-    }
-    QByteArray unpacked(std::max<qsizetype>(size, 1), Qt::Uninitialized);
-    // Without an actual-size pointer libdeflate insists on exactly `size` bytes, so a declared
-    // size that lies either way fails here.
-    const libdeflate_result result = libdeflate_deflate_decompress(
-        decompressor_, compressed.constData(), static_cast<size_t>(compressedSize), unpacked.data(),
-        static_cast<size_t>(size), nullptr);
-    if (result == LIBDEFLATE_SHORT_OUTPUT || result == LIBDEFLATE_INSUFFICIENT_SPACE)
+    const auto declaredSize = qint64(layout.size);
+    const auto sizeLies = [&] {
         failEntry(
             entry,
             QStringLiteral("unpacks to a size other than the declared %1 bytes").arg(layout.size));
-    if (result != LIBDEFLATE_SUCCESS)
-        failEntry(entry, QStringLiteral("Compressed data invalid"));
-    compressed.clear();
-    if (libdeflate_crc32(0, unpacked.constData(), static_cast<size_t>(size)) != layout.crc32)
-        failEntry(entry, QStringLiteral("CRC error"));
+    };
+    if (!inflater_)
+        inflater_ = std::make_unique<inflate_state>();
+    inflate_state &state = *inflater_;
+    isal_inflate_init(&state);
+    state.crc_flag = ISAL_GZIP_NO_HDR; // raw deflate, with the CRC-32 ZIP uses
 
+    QByteArray in(kChunk, Qt::Uninitialized);
+    QByteArray out(kChunk, Qt::Uninitialized);
     ReplacingFileWriter writer(destination);
     Sha256 hash;
     writer.hashInto(&hash);
-    writer.write(unpacked.constData(), size);
+    auto readAt = static_cast<off_t>(layout.dataOffset);
+    auto unread = qint64(layout.compressedSize);
+    qint64 unpacked = 0;
+    while (state.block_state != ISAL_BLOCK_FINISH) {
+        if (state.avail_in == 0 && unread > 0) {
+            const ssize_t got =
+                ::pread(archiveFd_, in.data(),
+                        static_cast<size_t>(std::min<qint64>(unread, kChunk)), readAt);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                failEntry(entry, got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                         : QStringLiteral("Premature end of file"));
+            state.next_in = reinterpret_cast<uint8_t *>(in.data());
+            state.avail_in = static_cast<uint32_t>(got);
+            readAt += got;
+            unread -= got;
+        }
+        const uint32_t inBefore = state.avail_in;
+        state.next_out = reinterpret_cast<uint8_t *>(out.data());
+        state.avail_out = static_cast<uint32_t>(kChunk);
+        const int result = isal_inflate(&state);
+        const auto made = qint64(kChunk - state.avail_out);
+        // Data that ends before its last block, or makes no progress, is as invalid as a bad
+        // symbol.
+        if (result < 0 || result == ISAL_NEED_DICT ||
+            (made == 0 && state.avail_in == inBefore && (unread == 0 || inBefore > 0)))
+            failEntry(entry, QStringLiteral("Compressed data invalid"));
+        unpacked += made;
+        if (unpacked > declaredSize)
+            sizeLies();
+        writer.write(out.constData(), made);
+    }
+    if (unpacked != declaredSize)
+        sizeLies();
+    if (state.crc != layout.crc32)
+        failEntry(entry, QStringLiteral("CRC error"));
     writer.commit();
     const qint64 written = hash.size();
     return {written, hash.hexDigest()};

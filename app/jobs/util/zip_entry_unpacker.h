@@ -9,7 +9,7 @@
 #include <memory>
 
 struct zip;
-struct libdeflate_decompressor;
+struct inflate_state;
 
 namespace qorvin {
 
@@ -30,13 +30,13 @@ struct PlannedEntry {
 
 // Unpacks entries of one archive into files, one at a time; one per worker thread. Stored
 // entries are copied in the kernel and their CRC-32 and SHA-256 read back from the page cache;
-// deflated entries that fit `wholeEntryBudget` (compressed and unpacked together) are inflated
-// in one piece with libdeflate; everything else (larger entries, data descriptors, anything
-// the layout does not cover) streams through libzip. Every entry's CRC-32 and size are checked
-// before its file gets its final name.
+// deflated entries stream through ISA-L's inflate, which also gives their CRC-32; everything
+// else (data descriptors, anything the layout does not cover) streams through libzip. Memory
+// stays a couple of pieces per entry whatever the sizes. Every entry's CRC-32 and size are
+// checked before its file gets its final name.
 class ZipEntryUnpacker {
 public:
-    ZipEntryUnpacker(QString archivePath, int archiveFd, qint64 wholeEntryBudget);
+    ZipEntryUnpacker(QString archivePath, int archiveFd);
     ~ZipEntryUnpacker();
     ZipEntryUnpacker(const ZipEntryUnpacker &) = delete;
     ZipEntryUnpacker &operator=(const ZipEntryUnpacker &) = delete;
@@ -47,16 +47,15 @@ public:
 
 private:
     FileDigest copyStored(const PlannedEntry &entry, const QString &destination);
-    FileDigest inflateWhole(const PlannedEntry &entry, const QString &destination);
+    FileDigest inflate(const PlannedEntry &entry, const QString &destination);
     FileDigest stream(const PlannedEntry &entry, const QString &destination);
     [[noreturn]] void failEntry(const PlannedEntry &entry, const QString &reason) const;
     zip *archive();
 
     const QString archivePath_;
     const int archiveFd_;
-    const qint64 wholeEntryBudget_;
     zip *archive_ = nullptr;
-    libdeflate_decompressor *decompressor_ = nullptr;
+    std::unique_ptr<inflate_state> inflater_;
 };
 
 } // namespace qorvin

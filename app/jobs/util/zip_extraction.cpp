@@ -3,6 +3,7 @@
 #include "app_logger.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
+#include "jobs/util/parallel_work.h"
 #include "jobs/util/same_content.h"
 #include "jobs/util/zip_entry_unpacker.h"
 #include "jobs/util/zip_layout.h"
@@ -10,19 +11,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <zip.h>
@@ -32,10 +29,6 @@ namespace qorvin {
 namespace {
 
 constexpr zip_uint64_t kChunk = 1 << 20;
-// Memory for whole-entry inflates, shared by all workers, so the peak stays bounded whatever
-// the archive holds; larger entries stream.
-constexpr qint64 kWholeEntryMemory = qint64{40} << 20;
-constexpr int kMostWorkers = 4;
 
 QString describeOpenError(int code) {
     zip_error_t error;
@@ -173,59 +166,23 @@ void refuseOverlappingEntries(const std::vector<PlannedEntry> &planned,
     }
 }
 
-// Unpacks the planned entries on up to kMostWorkers threads, one file per thread at a time.
-// After a failure the entries before the failed one still finish (as they would have, one
-// after another) and later ones are not started; the earliest failure is the one thrown.
+// Unpacks the planned entries in parallel, one file per thread at a time.
 void unpackInParallel(const std::vector<PlannedEntry> &planned, const QString &archivePath,
                       int archiveFd, const QString &exportDir,
                       std::map<QString, FileDigest> *digests) {
-    const auto workers = static_cast<std::size_t>(std::clamp<qsizetype>(
-        std::min<qsizetype>(QThread::idealThreadCount(), planned.size()), 1, kMostWorkers));
-    const qint64 budget = kWholeEntryMemory / qint64(workers);
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> failedAt{planned.size()};
     std::mutex mutex;
-    std::exception_ptr failure;
-
-    const auto work = [&] {
-        ZipEntryUnpacker unpacker(archivePath, archiveFd, budget);
-        for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= planned.size() || i > failedAt.load())
-                return;
+    forEachInParallel(planned.size(), fileWorkThreadsFor(planned.size()), [&]() -> ItemWork {
+        auto unpacker = std::make_shared<ZipEntryUnpacker>(archivePath, archiveFd);
+        return [&, unpacker](std::size_t i) {
             const PlannedEntry &entry = planned[i];
-            try {
-                const FileDigest digest =
-                    unpacker.unpack(entry, exportDir + QLatin1Char('/') + entry.name);
-                if (digests) {
-                    const std::lock_guard lock(mutex);
-                    (*digests)[entry.name] = digest;
-                }
-            } catch (...) {
+            const FileDigest digest =
+                unpacker->unpack(entry, exportDir + QLatin1Char('/') + entry.name);
+            if (digests) {
                 const std::lock_guard lock(mutex);
-                if (i < failedAt.load()) {
-                    failedAt = i;
-                    failure = std::current_exception();
-                }
+                (*digests)[entry.name] = digest;
             }
-        }
-    };
-    // The helper threads inherit this worker thread's lowered priority.
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < workers; ++i)
-        helpers.emplace_back(work);
-    try {
-        work();
-    } catch (...) {
-        // Only the unpacker's construction can throw here; the helpers are still joined.
-        const std::lock_guard lock(mutex);
-        if (!failure)
-            failure = std::current_exception();
-    }
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+        };
+    });
 }
 
 } // namespace

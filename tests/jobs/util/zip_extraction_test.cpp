@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <libdeflate.h>
 #include <map>
 #include <optional>
 #include <vector>
+#include <zlib.h>
 
 namespace qorvin {
 namespace {
@@ -32,6 +32,7 @@ struct FixtureEntry {
     bool dataDescriptor = false;
     bool zip64 = false;
     bool encrypted = false;
+    std::optional<QByteArray> body{}; // the bytes stored, default the data (deflated if asked)
 };
 
 void put16(QByteArray &out, quint32 value) {
@@ -47,13 +48,21 @@ void put64(QByteArray &out, quint64 value) {
 }
 
 QByteArray rawDeflate(const QByteArray &data) {
-    libdeflate_compressor *compressor = libdeflate_alloc_compressor(6);
-    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(compressor, data.size())), '\0');
-    const size_t size = libdeflate_deflate_compress(compressor, data.constData(), data.size(),
-                                                    out.data(), out.size());
-    libdeflate_free_compressor(compressor);
-    out.resize(qsizetype(size));
+    z_stream stream{};
+    deflateInit2(&stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY); // raw, as ZIP stores it
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
     return out;
+}
+
+quint32 crcOf(const QByteArray &data) {
+    return quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
 }
 
 // A ZIP archive of `entries`. With `sharedData`, every central-directory entry points at the
@@ -62,9 +71,9 @@ QByteArray buildZip(const std::vector<FixtureEntry> &entries, bool sharedData = 
     QByteArray archive, directory;
     bool anyZip64 = false;
     for (const FixtureEntry &entry : entries) {
-        const QByteArray body = entry.deflate ? rawDeflate(entry.data) : entry.data;
-        const quint32 crc = entry.crc.value_or(
-            libdeflate_crc32(0, entry.data.constData(), size_t(entry.data.size())));
+        const QByteArray body =
+            entry.body.value_or(entry.deflate ? rawDeflate(entry.data) : entry.data);
+        const quint32 crc = entry.crc.value_or(crcOf(entry.data));
         const quint64 size = entry.declaredSize.value_or(quint32(entry.data.size()));
         const quint16 flags = (entry.dataDescriptor ? 0x8 : 0) | (entry.encrypted ? 0x1 : 0);
         const quint16 method = entry.deflate ? 8 : 0;
@@ -199,8 +208,8 @@ protected:
 };
 
 TEST_F(ZipExtractionTest, EveryKindOfEntryArrivesWithItsDigest) {
-    // Small entries take the whole-entry and kernel-copy paths; the 24 MB deflated one is over
-    // any worker's whole-entry share and streams. Several at once keep the workers busy.
+    // The 24 MB deflated entry inflates over many pieces of input and output; entries with data
+    // descriptors go through libzip. Several at once keep the workers busy.
     std::vector<FixtureEntry> entries{
         {.name = "stored.lmr", .data = signalLike(3 << 20, 1)},
         {.name = "deflated.lmr", .data = signalLike(2 << 20, 2), .deflate = true},
@@ -246,7 +255,9 @@ TEST_F(ZipExtractionTest, EveryKindOfEntryArrivesWithItsDigest) {
 
 TEST_F(ZipExtractionTest, BadEntriesFailWithoutLeavingPartFiles) {
     const QByteArray data = signalLike(300000, 9);
-    const quint32 wrongCrc = libdeflate_crc32(0, data.constData(), size_t(data.size())) ^ 1;
+    const quint32 wrongCrc = crcOf(data) ^ 1;
+    const QByteArray large = signalLike(24 << 20, 9);
+    const QByteArray largeDeflated = rawDeflate(large);
     const auto size = quint32(data.size());
     struct Case {
         const char *label;
@@ -260,9 +271,18 @@ TEST_F(ZipExtractionTest, BadEntriesFailWithoutLeavingPartFiles) {
          buildZip({{.name = "a.lmr", .data = data, .deflate = true, .crc = wrongCrc}}),
          "entry a.lmr: CRC error"},
         {"large deflated entry, wrong CRC",
+         buildZip({{.name = "a.lmr", .data = large, .deflate = true, .crc = 1234}}),
+         "entry a.lmr: CRC error"},
+        {"deflated entry cut short",
+         buildZip({{.name = "a.lmr",
+                    .data = large,
+                    .deflate = true,
+                    .body = largeDeflated.left(largeDeflated.size() / 2)}}),
+         "entry a.lmr: Compressed data invalid"},
+        {"deflated entry that is not deflate data",
          buildZip(
-             {{.name = "a.lmr", .data = signalLike(24 << 20, 9), .deflate = true, .crc = 1234}}),
-         "entry a.lmr"},
+             {{.name = "a.lmr", .data = data, .deflate = true, .body = QByteArray(64, '\xff')}}),
+         "entry a.lmr: Compressed data invalid"},
         {"stored entry declared larger",
          buildZip({{.name = "a.lmr", .data = data, .declaredSize = size + 1}}),
          "entry a.lmr: stored with"},
