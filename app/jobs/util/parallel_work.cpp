@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,8 +55,12 @@ void forEachInParallel(std::size_t count, std::size_t threads,
         }
     };
     std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < std::min(threads, count); ++i)
-        helpers.emplace_back(run);
+    try {
+        for (std::size_t i = 1; i < std::min(threads, count); ++i)
+            helpers.emplace_back(run);
+    } catch (const std::system_error &) {
+        // No more threads to be had: the ones started and this one do the work.
+    }
     run();
     for (std::thread &helper : helpers)
         helper.join();
