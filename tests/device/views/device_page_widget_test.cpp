@@ -69,6 +69,12 @@ protected:
         firmwareOptions.echoPeriod = 20ms;
         firmware_ = std::make_unique<FirmwareCubit>(firmwareOptions);
     }
+    ~DevicePage() override {
+        // Every test ends with no device check in flight: a check waits for its child process,
+        // and nothing would resume it once the test's event loop is gone.
+        page_.reset();
+        waitFor([&] { return !device_->isChecking(); });
+    }
 
     void show(DeviceConnectionWidget::Registration registration = {}) {
         page_ = std::make_unique<DeviceHome>(*device_, *firmware_, std::move(registration));
