@@ -23,6 +23,8 @@ std::size_t fileWorkThreadsFor(std::size_t items) {
 
 void forEachInParallel(std::size_t count, std::size_t threads,
                        const std::function<ItemWork()> &makeWork) {
+    if (count == 0)
+        return;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> failedAt{count};
     std::mutex mutex;
