@@ -15,6 +15,7 @@ import os
 import pathlib
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -30,6 +31,46 @@ DEMO_TOOLS = BUILD / "share" / "qorvin-researcher" / "demo-tools"
 # The whole walk; no single wait may take it past this.
 WALK_SECONDS = 420
 
+
+
+def wait_for_display(timeout=30):
+    """Waits until the virtual display takes connections: the app aborts at once when it cannot
+    connect, and a display that xvfb-run reported ready has refused the first connections."""
+    display = os.environ.get("DISPLAY", "")
+    path = "/tmp/.X11-unix/X" + display.lstrip(":").split(".")[0]
+    deadline = time.monotonic() + timeout
+    while True:
+        with socket.socket(socket.AF_UNIX) as probe:
+            try:
+                probe.connect(path)
+                return
+            except OSError as error:
+                if time.monotonic() > deadline:
+                    raise StepFailed(f"start: the display {display} takes no connection at "
+                                     f"{path}: {error}")
+        time.sleep(0.2)
+
+
+def web_engine_helpers_below(pid):
+    """The ids of the Qt WebEngine helper processes among the descendants of `pid`."""
+    children = {}
+    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
+        try:
+            parent = int(stat.read_text().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(stat.parent.name))
+    helpers, below = [], list(children.get(pid, []))
+    while below:
+        child = below.pop()
+        below.extend(children.get(child, []))
+        try:
+            command = (pathlib.Path("/proc") / str(child) / "cmdline").read_bytes()
+        except OSError:
+            continue
+        if b"QtWebEngineProcess" in command:
+            helpers.append(child)
+    return helpers
 
 class Walk:
     def __init__(self, work, name):
@@ -116,6 +157,7 @@ class Walk:
                 self.keyring_pid = int(line.split("=", 1)[1])
 
     def start_app(self):
+        wait_for_display()
         log = open(self.work / "app.log", "ab")
         self.process = subprocess.Popen([str(BUILD / "bin/qorvin_researcher"), "--env",
                                          str(self.work / "env")], env=self.environment(),
@@ -353,8 +395,16 @@ def the_kill_run(walk):
     if slow_once.exists():
         raise StepFailed(f"{walk.step}: the analysis program never started")
     walk.screenshot()
+    helpers = web_engine_helpers_below(walk.process.pid)
     walk.process.kill()
     walk.process.wait(timeout=30)
+    # Qt WebEngine's helpers outlive a killed app. Left running, they made later app starts on
+    # this machine fail to reach their display; they go with the app they served.
+    for pid in helpers:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
     walk.begin("restart")
     walk.start_app()
     # Tokens kept in the keyring sign the user straight in; otherwise "Login" does.
