@@ -32,10 +32,9 @@ DEMO_TOOLS = BUILD / "share" / "qorvin-researcher" / "demo-tools"
 WALK_SECONDS = 420
 
 
-
 def wait_for_display(timeout=30):
-    """Waits until the virtual display takes connections: the app aborts at once when it cannot
-    connect, and a display that xvfb-run reported ready has refused the first connections."""
+    """Waits until the virtual display takes connections. The app aborts at once when it cannot
+    connect; this tells a display that is not there from an app that fails."""
     display = os.environ.get("DISPLAY", "")
     path = "/tmp/.X11-unix/X" + display.lstrip(":").split(".")[0]
     deadline = time.monotonic() + timeout
@@ -71,6 +70,7 @@ def web_engine_helpers_below(pid):
         if b"QtWebEngineProcess" in command:
             helpers.append(child)
     return helpers
+
 
 class Walk:
     def __init__(self, work, name):
