@@ -19,8 +19,6 @@ constexpr zip_uint64_t kChunk = 1 << 20;
 constexpr quint16 kStored = 0;
 constexpr quint16 kDeflated = 8;
 
-using EntryPointer = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
-
 } // namespace
 
 QString shownZipName(const QByteArray &rawName) {
@@ -48,6 +46,21 @@ ZipEntryUnpacker::ZipEntryUnpacker(QString archivePath, int archiveFd)
 ZipEntryUnpacker::~ZipEntryUnpacker() {
     if (archive_)
         zip_discard(archive_);
+}
+
+ZipEntryPointer openZipEntry(zip *archive, quint64 index, const QString &archivePath,
+                             const QByteArray &rawName) {
+    ZipEntryPointer entry(zip_fopen_index(archive, index, 0), &zip_fclose);
+    if (!entry)
+        failArchive(archivePath, QStringLiteral("entry ") + shownZipName(rawName) +
+                                     QStringLiteral(": ") +
+                                     QString::fromUtf8(zip_strerror(archive)));
+    return entry;
+}
+
+void ZipEntryUnpacker::failDeclaredSize(const PlannedEntry &entry, quint64 declared) const {
+    failEntry(entry,
+              QStringLiteral("unpacks to a size other than the declared %1 bytes").arg(declared));
 }
 
 void ZipEntryUnpacker::failEntry(const PlannedEntry &entry, const QString &reason) const {
@@ -102,11 +115,6 @@ FileDigest ZipEntryUnpacker::copyStored(const PlannedEntry &entry, const QString
 FileDigest ZipEntryUnpacker::inflate(const PlannedEntry &entry, const QString &destination) {
     const ZipEntryLayout &layout = *entry.layout;
     const auto declaredSize = qint64(layout.size);
-    const auto sizeLies = [&] {
-        failEntry(
-            entry,
-            QStringLiteral("unpacks to a size other than the declared %1 bytes").arg(layout.size));
-    };
     if (!inflater_)
         inflater_ = std::make_unique<inflate_state>();
     inflate_state &state = *inflater_;
@@ -148,11 +156,11 @@ FileDigest ZipEntryUnpacker::inflate(const PlannedEntry &entry, const QString &d
             failEntry(entry, QStringLiteral("Compressed data invalid"));
         unpacked += made;
         if (unpacked > declaredSize)
-            sizeLies();
+            failDeclaredSize(entry, layout.size);
         writer.write(out.constData(), made);
     }
     if (unpacked != declaredSize)
-        sizeLies();
+        failDeclaredSize(entry, layout.size);
     if (state.crc != layout.crc32)
         failEntry(entry, QStringLiteral("CRC error"));
     writer.commit();
@@ -162,9 +170,7 @@ FileDigest ZipEntryUnpacker::inflate(const PlannedEntry &entry, const QString &d
 
 FileDigest ZipEntryUnpacker::stream(const PlannedEntry &entry, const QString &destination) {
     zip *handle = archive();
-    EntryPointer file(zip_fopen_index(handle, entry.index, 0), &zip_fclose);
-    if (!file)
-        failEntry(entry, QString::fromUtf8(zip_strerror(handle)));
+    const ZipEntryPointer file = openZipEntry(handle, entry.index, archivePath_, entry.rawName);
     zip_stat_t stat;
     zip_stat_init(&stat);
     const bool sizeKnown =
@@ -183,9 +189,7 @@ FileDigest ZipEntryUnpacker::stream(const PlannedEntry &entry, const QString &de
         writer.write(buffer.constData(), got);
     }
     if (sizeKnown && hash.size() != qint64(stat.size))
-        failEntry(
-            entry,
-            QStringLiteral("unpacks to a size other than the declared %1 bytes").arg(stat.size));
+        failDeclaredSize(entry, stat.size);
     writer.commit();
     const qint64 written = hash.size();
     return {written, hash.hexDigest()};

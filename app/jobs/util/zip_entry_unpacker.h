@@ -9,6 +9,7 @@
 #include <memory>
 
 struct zip;
+struct zip_file;
 struct inflate_state;
 
 namespace qorvin {
@@ -18,6 +19,13 @@ QString shownZipName(const QByteArray &rawName);
 
 // Fails with FileSystemError "Cannot read archive PATH: REASON".
 [[noreturn]] void failArchive(const QString &archivePath, const QString &reason);
+
+using ZipEntryPointer = std::unique_ptr<zip_file, int (*)(zip_file *)>;
+
+// Opens entry `index` of `archive` through libzip. Fails with FileSystemError "Cannot read
+// archive PATH: entry NAME: REASON".
+ZipEntryPointer openZipEntry(zip *archive, quint64 index, const QString &archivePath,
+                             const QByteArray &rawName);
 
 // One archive entry to unpack: its libzip index, raw and decoded name, and where its data lies
 // when the archive's layout could be read.
@@ -50,6 +58,7 @@ private:
     FileDigest inflate(const PlannedEntry &entry, const QString &destination);
     FileDigest stream(const PlannedEntry &entry, const QString &destination);
     [[noreturn]] void failEntry(const PlannedEntry &entry, const QString &reason) const;
+    [[noreturn]] void failDeclaredSize(const PlannedEntry &entry, quint64 declared) const;
     zip *archive();
 
     const QString archivePath_;

@@ -51,18 +51,6 @@ QByteArray rawNameOf(zip_t *archive, zip_uint64_t index) {
     return name ? QByteArray(name) : QByteArray();
 }
 
-using EntryPointer = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
-
-EntryPointer openEntry(zip_t *archive, zip_uint64_t index, const QString &archivePath,
-                       const QByteArray &rawName) {
-    EntryPointer entry(zip_fopen_index(archive, index, 0), &zip_fclose);
-    if (!entry)
-        failArchive(archivePath, QStringLiteral("entry ") + shownZipName(rawName) +
-                                     QStringLiteral(": ") +
-                                     QString::fromUtf8(zip_strerror(archive)));
-    return entry;
-}
-
 // Whether the entry's bytes equal the file at `path`.
 bool entryEquals(zip_t *archive, const PlannedEntry &planned, const QString &archivePath,
                  const QString &path) {
@@ -73,7 +61,8 @@ bool entryEquals(zip_t *archive, const PlannedEntry &planned, const QString &arc
         !QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(stat.size) ||
         !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
-    EntryPointer entry = openEntry(archive, planned.index, archivePath, planned.rawName);
+    const ZipEntryPointer entry =
+        openZipEntry(archive, planned.index, archivePath, planned.rawName);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t got = zip_fread(entry.get(), buffer.data(), kChunk);
