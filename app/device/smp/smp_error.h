@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace qorvin {
+
+// Why an SMP request did not get a good answer.
+class SmpError : public std::runtime_error {
+public:
+    enum class Kind {
+        // The port could not be opened, or it went away.
+        port,
+        // No valid answer within the time limit, after every retry.
+        timeout,
+        // An answer came, but not in the protocol's form.
+        protocol,
+        // The recorder answered with an error code.
+        refused,
+    };
+
+    SmpError(Kind kind, const QString &message)
+        : std::runtime_error(message.toStdString())
+        , kind_(kind) {}
+
+    Kind kind() const { return kind_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    Kind kind_;
+};
+
+} // namespace qorvin
