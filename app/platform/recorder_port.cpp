@@ -1,6 +1,7 @@
 #include "platform/recorder_port.h"
 
 #include "device/util/recorder_simulator.h"
+#include "platform/recorder_port_override.h"
 #include "platform/simulated_recorder_port.h"
 
 #include <QtGlobal>
@@ -14,6 +15,8 @@
 namespace qorvin {
 
 std::shared_ptr<RecorderPort> systemRecorderPort() {
+    if (const std::optional<QString> path = recorderPortOverride())
+        return std::make_shared<OverriddenRecorderPort>(*path);
     if (recorderSimulatorStateFile())
         return std::make_shared<SimulatedRecorderPort>();
 #if defined(Q_OS_MACOS)

@@ -20,8 +20,15 @@ bool endedWell(const FirmwareState &state) {
 QCoro::Task<int> firmwareCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("firmware"));
     QCommandLineParser parser;
+    const QCommandLineOption transportChoice = transportOption();
+    parser.addOption(transportChoice);
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 2}))
         co_return *stop;
+    const auto chosen = chosenTransport(parser, transportChoice);
+    if (const QString *problem = std::get_if<QString>(&chosen))
+        co_return usageError(command, *problem);
+    const std::optional<RecorderTransport> transport =
+        std::get<std::optional<RecorderTransport>>(chosen);
     const QStringList words = parser.positionalArguments();
     const QString action = words.first();
     const bool update = action == u"update";
@@ -44,10 +51,12 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         image = file.absoluteFilePath();
     }
 
-    const std::optional<QStringList> conn = co_await connectedRecorder();
+    const std::optional<QStringList> conn = co_await connectedRecorder(transport);
     if (!conn)
         co_return kJobFailed;
-    FirmwareCubit cubit;
+    FirmwareCubitOptions options;
+    options.transport = transport;
+    FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
                      [&cubit] { out() << cubit.state().toString() << Qt::endl; });
     QCoro::Task<> running =

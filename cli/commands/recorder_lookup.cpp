@@ -7,8 +7,10 @@
 
 namespace qorvin::cli {
 
-QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
+QCoro::Task<std::unique_ptr<DeviceCubit>>
+lookForRecorder(std::optional<RecorderTransport> transport) {
     DeviceCubitOptions options;
+    options.transport = transport;
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
     options.nmpRetryLimit = 1;
     options.checkOnCreation = false;
@@ -21,8 +23,8 @@ QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
         co_await qCoro(cubit.get(), &DeviceCubit::checkEnded);
 
     if (cubit->state().isInitial()) {
-        if (!cubit->mcumgrProblem().isEmpty())
-            err() << cubit->mcumgrProblem() << Qt::endl;
+        if (!cubit->recorderProblem().isEmpty())
+            err() << cubit->recorderProblem() << Qt::endl;
         else
             err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
                   << Qt::endl;
@@ -31,8 +33,9 @@ QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
     co_return cubit;
 }
 
-QCoro::Task<std::optional<QStringList>> connectedRecorder() {
-    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder();
+QCoro::Task<std::optional<QStringList>>
+connectedRecorder(std::optional<RecorderTransport> transport) {
+    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder(transport);
     if (!cubit)
         co_return std::nullopt;
     cubit->close();
@@ -43,6 +46,25 @@ QCoro::Task<std::optional<QStringList>> connectedRecorder() {
     }
     const QStringList conn = connected->conn;
     co_return conn;
+}
+
+QCommandLineOption transportOption() {
+    return QCommandLineOption(
+        QStringLiteral("transport"),
+        QStringLiteral("How to reach the recorder: mcumgr (the tool) or native (the built-in "
+                       "client). Default: the tool if it can run, else native."),
+        QStringLiteral("mcumgr|native"));
+}
+
+std::variant<std::optional<RecorderTransport>, QString>
+chosenTransport(const QCommandLineParser &parser, const QCommandLineOption &option) {
+    if (!parser.isSet(option))
+        return std::optional<RecorderTransport>();
+    const QString text = parser.value(option);
+    const std::optional<RecorderTransport> transport = parseRecorderTransport(text);
+    if (!transport)
+        return QStringLiteral("unknown transport: %1 (mcumgr or native)").arg(text);
+    return transport;
 }
 
 } // namespace qorvin::cli

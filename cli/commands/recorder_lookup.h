@@ -1,10 +1,15 @@
 #pragma once
 
+#include "device/recorder/recorder_transport.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoroTask>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace qorvin {
 class DeviceCubit;
@@ -15,10 +20,19 @@ namespace qorvin::cli {
 // Looks for the recorder once, as the app's Refresh does. Returns the holder, its check ended
 // (connected or disconnected) and still open for what comes next (a registration publishes
 // through it), or nothing after saying on stderr why the recorder could not be read.
-QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder();
+QCoro::Task<std::unique_ptr<DeviceCubit>>
+lookForRecorder(std::optional<RecorderTransport> transport = std::nullopt);
 
 // Looks for the recorder once and returns its connection arguments, or nothing after saying on
 // stderr why there are none.
-QCoro::Task<std::optional<QStringList>> connectedRecorder();
+QCoro::Task<std::optional<QStringList>>
+connectedRecorder(std::optional<RecorderTransport> transport = std::nullopt);
+
+// The --transport option of the recorder commands.
+QCommandLineOption transportOption();
+// Its value: absent when not given (the configured choice), or an error text when it is not
+// "mcumgr", "native" or "auto".
+std::variant<std::optional<RecorderTransport>, QString>
+chosenTransport(const QCommandLineParser &parser, const QCommandLineOption &option);
 
 } // namespace qorvin::cli

@@ -48,7 +48,7 @@ TEST(DeviceCubitWithSimulator, StartUpFindsAndReadsTheRecorder) {
     EXPECT_EQ(connected.deviceData, nullptr);
     EXPECT_EQ(recorder.calls(),
               (QStringList{"stat qorvin_stats", "stat cpuinfo_stats", "image list"}));
-    EXPECT_TRUE(cubit.mcumgrProblem().isEmpty());
+    EXPECT_TRUE(cubit.recorderProblem().isEmpty());
 }
 
 TEST(DeviceCubitWithSimulator, StartUpWithoutRecorderEndsDisconnected) {
@@ -179,9 +179,9 @@ TEST(DeviceCubitWithSimulator, AMissingOrNonExecutableClientIsSaidOncePerCheck) 
         DeviceCubitOptions options;
         options.mcumgrPath = [path]() -> QCoro::Task<QString> { co_return path; };
         DeviceCubit cubit(options);
-        QSignalSpy problems(&cubit, &DeviceCubit::mcumgrProblemChanged);
+        QSignalSpy problems(&cubit, &DeviceCubit::recorderProblemChanged);
         ASSERT_TRUE(waitFor([&] { return console.count(path, true) == 1; }));
-        EXPECT_TRUE(cubit.mcumgrProblem().contains(path));
+        EXPECT_TRUE(cubit.recorderProblem().contains(path));
         QCoro::waitFor(cubit.checkForDevice());
         ASSERT_TRUE(waitFor([&] { return console.count(path, true) == 2; }));
         QTest::qWait(100);

@@ -65,8 +65,9 @@ void SmpClient::open() {
     const bool permitted = ::access(native.constData(), R_OK | W_OK) == 0;
     const QString problem =
         smpPortProblem(portPath_, port_.error(), permitted, port_.errorString());
+    const bool denied = port_.error() == QSerialPort::PermissionError && !permitted;
     port_.clearError();
-    throw SmpError(SmpError::Kind::port, problem);
+    throw SmpError(denied ? SmpError::Kind::denied : SmpError::Kind::port, problem);
 }
 
 void SmpClient::close() {
@@ -126,6 +127,7 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
         const QByteArray line = frames.join();
 
         std::optional<QCborMap> answer;
+        lastFault_.clear();
         for (int attempt = 1; attempt <= options_.attempts && !answer; ++attempt) {
             if (port_.write(line) != line.size())
                 portFailed(QStringLiteral("sending"));
@@ -134,11 +136,14 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
             if (!self)
                 throw SmpError(SmpError::Kind::port, QStringLiteral("the connection was closed"));
         }
-        if (!answer)
-            throw SmpError(SmpError::Kind::timeout,
-                           QStringLiteral("the recorder did not answer within %1 ms (%2 tries)")
-                               .arg(limit.count())
-                               .arg(options_.attempts));
+        if (!answer) {
+            QString message = QStringLiteral("the recorder did not answer within %1 ms (%2 tries)")
+                                  .arg(limit.count())
+                                  .arg(options_.attempts);
+            if (!lastFault_.isEmpty())
+                message += QStringLiteral("; what came back was damaged: ") + lastFault_;
+            throw SmpError(SmpError::Kind::timeout, message);
+        }
         const std::optional<SmpAnswerError> error = smpAnswerError(*answer);
         if (!error)
             co_return *answer;
@@ -159,12 +164,15 @@ QCoro::Task<std::optional<QCborMap>> SmpClient::awaitAnswer(SmpHeader request,
     waited.start();
     for (;;) {
         drain();
-        for (const QString &fault : decoder_.takeFaults())
+        for (const QString &fault : decoder_.takeFaults()) {
             qDebug().noquote() << "SMP: dropped a frame from" << portPath_ << ":" << fault;
+            lastFault_ = fault;
+        }
         while (decoder_.hasPacket()) {
             const auto read = readSmpAnswer(decoder_.takePacket());
             if (const QString *problem = std::get_if<QString>(&read)) {
                 qDebug().noquote() << "SMP: ignored an answer from" << portPath_ << ":" << *problem;
+                lastFault_ = *problem;
                 continue;
             }
             const SmpAnswer &answer = std::get<SmpAnswer>(read);

@@ -68,6 +68,8 @@ private:
     QSerialPort port_;
     SmpFrameDecoder decoder_;
     quint8 sequence_ = 0;
+    // The last damaged frame or answer seen during the current request, for its error.
+    QString lastFault_;
     bool busy_ = false;
     qint64 bytesSent_ = 0;
     qint64 bytesReceived_ = 0;

@@ -10,8 +10,10 @@ namespace qorvin {
 class SmpError : public std::runtime_error {
 public:
     enum class Kind {
-        // The port could not be opened, or it went away.
+        // The port is not there, is busy, or went away.
         port,
+        // The port may not be opened by this user.
+        denied,
         // No valid answer within the time limit, after every retry.
         timeout,
         // An answer came, but not in the protocol's form.

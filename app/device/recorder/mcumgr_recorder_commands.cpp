@@ -1,0 +1,109 @@
+#include "device/recorder/mcumgr_recorder_commands.h"
+
+#include "device/device_cubit.h"
+#include "device/firmware/firmware_cubit.h"
+#include "device/util/mcumgr_command.h"
+
+namespace qorvin {
+
+namespace {
+
+// Command words, built outside the await expressions (GCC 12 cannot keep braced lists of
+// temporaries in a coroutine frame).
+QStringList words(std::initializer_list<const char *> parts) {
+    QStringList list;
+    for (const char *part : parts)
+        list << QLatin1String(part);
+    return list;
+}
+
+} // namespace
+
+McumgrRecorderCommands::McumgrRecorderCommands(QString executable, QStringList conn)
+    : executable_(std::move(executable))
+    , conn_(std::move(conn)) {}
+
+RecorderReply McumgrRecorderCommands::replyOf(const QString &executable,
+                                              const ProcessResult &result) {
+    RecorderReply reply;
+    reply.exitCode = result.exitCode;
+    reply.output = result.stdOut;
+    reply.error = result.stdErr;
+    if (!result.started) {
+        reply.status = RecorderReply::Status::unavailable;
+        reply.error =
+            QStringLiteral("mcumgr cannot be run: %1 (%2)").arg(executable, result.errorString);
+        reply.problem = reply.error;
+        return reply;
+    }
+    if (result.exitCode != 0) {
+        reply.status = RecorderReply::Status::failed;
+        reply.busy = result.stdErr.contains(QLatin1String("NMP"));
+    }
+    return reply;
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::run(QStringList words, QString *output) {
+    const ProcessResult result = co_await runMcumgr(executable_, conn_, std::move(words));
+    if (output)
+        *output = result.stdOut;
+    co_return replyOf(executable_, result);
+}
+
+QCoro::Task<> McumgrRecorderCommands::prepare() {
+    const QStringList arguments{QStringLiteral("+x"), executable_};
+    co_await runProcess(QStringLiteral("chmod"), arguments);
+}
+
+QCoro::Task<RecorderAnswer<double>> McumgrRecorderCommands::readVoltage() {
+    QString output;
+    RecorderAnswer<double> answer;
+    answer.reply = co_await run(words({"stat", "qorvin_stats"}), &output);
+    if (answer.reply.ok())
+        answer.value = DeviceCubit::getVoltage(output);
+    co_return answer;
+}
+
+QCoro::Task<RecorderAnswer<QString>> McumgrRecorderCommands::readCpuID() {
+    QString output;
+    RecorderAnswer<QString> answer;
+    answer.reply = co_await run(words({"stat", "cpuinfo_stats"}), &output);
+    if (answer.reply.ok())
+        answer.value = DeviceCubit::getCpuVersion(output);
+    co_return answer;
+}
+
+QCoro::Task<RecorderAnswer<RecorderImages>> McumgrRecorderCommands::listImages() {
+    QString output;
+    RecorderAnswer<RecorderImages> answer;
+    answer.reply = co_await run(words({"image", "list"}), &output);
+    if (answer.reply.ok())
+        answer.value = {DeviceCubit::getSlotVersions(output), FirmwareCubit::getSlotHashes(output)};
+    co_return answer;
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::upload(QString imagePath, UploadProgress) {
+    co_return co_await run(words({"image", "upload"}) << imagePath);
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::testImage(QString hash) {
+    co_return co_await run(words({"image", "test"}) << hash);
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::confirmImage(QString hash) {
+    co_return co_await run(words({"image", "confirm"}) << hash);
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::reset() {
+    co_return co_await run(words({"reset"}));
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::echo(QString text) {
+    co_return co_await run(words({"echo"}) << text);
+}
+
+QCoro::Task<RecorderReply> McumgrRecorderCommands::setTimeNow() {
+    co_return co_await run(words({"datetime", "now"}));
+}
+
+} // namespace qorvin
