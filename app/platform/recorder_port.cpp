@@ -1,7 +1,7 @@
 #include "platform/recorder_port.h"
 
-#include "device/util/recorder_simulator.h"
 #include "platform/recorder_port_override.h"
+#include "platform/recorder_simulator.h"
 #include "platform/simulated_recorder_port.h"
 
 #include <QtGlobal>
