@@ -74,6 +74,7 @@ QCoro::Task<> DeviceCubit::check(int nmpRetries) {
     }
     console(QStringLiteral("No device found"));
     console(QString());
+    setRecorderProblem(RecorderProblemKind::none, QString());
     disconnectDevice();
     --checksRunning_;
     Q_EMIT checkEnded();
@@ -114,21 +115,23 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     if (stats.reply.status == RecorderReply::Status::unavailable) {
         // Said once per check: the attempt ends here, before any further command.
         console(stats.reply.problem);
-        setRecorderProblem(stats.reply.problem);
+        setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
         co_return;
     }
     if (!stats.reply.ok()) {
         if (!stats.reply.busy) {
-            setRecorderProblem(stats.reply.problem);
+            setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
             console(QStringLiteral("Error getting device stats"));
             console(QString());
             co_return;
         }
         if (nmpRetries >= options_.nmpRetryLimit) {
             console(QStringLiteral("Device does not answer; no further retry"));
-            setRecorderProblem(stats.reply.problem.isEmpty()
-                                   ? QStringLiteral("the recorder does not answer")
-                                   : stats.reply.problem);
+            if (stats.reply.problem.isEmpty())
+                setRecorderProblem(RecorderProblemKind::silent,
+                                   QStringLiteral("the recorder does not answer"));
+            else
+                setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
             co_return;
         }
         co_await pause(options_.nmpRetryDelay);
@@ -138,7 +141,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         }
         co_return;
     }
-    setRecorderProblem(QString());
+    setRecorderProblem(RecorderProblemKind::none, QString());
 
     const RecorderAnswer<QString> cpu = co_await commands->readCpuID();
     if (!self)
@@ -265,10 +268,11 @@ void DeviceCubit::close() {
     StateHolderBase::close();
 }
 
-void DeviceCubit::setRecorderProblem(const QString &problem) {
-    if (problem == recorderProblem_)
+void DeviceCubit::setRecorderProblem(RecorderProblemKind kind, const QString &problem) {
+    if (problem == recorderProblem_ && kind == recorderProblemKind_)
         return;
     recorderProblem_ = problem;
+    recorderProblemKind_ = kind;
     Q_EMIT recorderProblemChanged();
 }
 

@@ -95,6 +95,7 @@ public:
     // system's reason), the port is refused or busy, or the recorder does not answer. Empty when
     // it was reached.
     QString recorderProblem() const { return recorderProblem_; }
+    RecorderProblemKind recorderProblemKind() const { return recorderProblemKind_; }
 
 signals:
     void recorderProblemChanged();
@@ -108,13 +109,14 @@ protected:
 private:
     QCoro::Task<> check(int nmpRetries);
     QCoro::Task<> connectAttempt(QStringList conn, int nmpRetries);
-    void setRecorderProblem(const QString &problem);
+    void setRecorderProblem(RecorderProblemKind kind, const QString &problem);
 
     DeviceCubitOptions options_;
     QTimer connectTimer_;
     int ticks_ = 0;
     int checksRunning_ = 0;
     QString recorderProblem_;
+    RecorderProblemKind recorderProblemKind_ = RecorderProblemKind::none;
 };
 
 } // namespace qorvin

@@ -34,6 +34,7 @@ RecorderReply McumgrRecorderCommands::replyOf(const QString &executable,
         reply.error =
             QStringLiteral("mcumgr cannot be run: %1 (%2)").arg(executable, result.errorString);
         reply.problem = reply.error;
+        reply.problemKind = RecorderProblemKind::other;
         return reply;
     }
     if (result.exitCode != 0) {
@@ -58,7 +59,8 @@ QCoro::Task<> McumgrRecorderCommands::prepare() {
 QCoro::Task<RecorderAnswer<double>> McumgrRecorderCommands::readVoltage() {
     QString output;
     RecorderAnswer<double> answer;
-    answer.reply = co_await run(words({"stat", "qorvin_stats"}), &output);
+    const QStringList command = words({"stat", "qorvin_stats"});
+    answer.reply = co_await run(command, &output);
     if (answer.reply.ok())
         answer.value = DeviceCubit::getVoltage(output);
     co_return answer;
@@ -67,7 +69,8 @@ QCoro::Task<RecorderAnswer<double>> McumgrRecorderCommands::readVoltage() {
 QCoro::Task<RecorderAnswer<QString>> McumgrRecorderCommands::readCpuID() {
     QString output;
     RecorderAnswer<QString> answer;
-    answer.reply = co_await run(words({"stat", "cpuinfo_stats"}), &output);
+    const QStringList command = words({"stat", "cpuinfo_stats"});
+    answer.reply = co_await run(command, &output);
     if (answer.reply.ok())
         answer.value = DeviceCubit::getCpuVersion(output);
     co_return answer;
@@ -76,34 +79,41 @@ QCoro::Task<RecorderAnswer<QString>> McumgrRecorderCommands::readCpuID() {
 QCoro::Task<RecorderAnswer<RecorderImages>> McumgrRecorderCommands::listImages() {
     QString output;
     RecorderAnswer<RecorderImages> answer;
-    answer.reply = co_await run(words({"image", "list"}), &output);
+    const QStringList command = words({"image", "list"});
+    answer.reply = co_await run(command, &output);
     if (answer.reply.ok())
         answer.value = {DeviceCubit::getSlotVersions(output), FirmwareCubit::getSlotHashes(output)};
     co_return answer;
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::upload(QString imagePath, UploadProgress) {
-    co_return co_await run(words({"image", "upload"}) << imagePath);
+    const QStringList command = words({"image", "upload"}) << imagePath;
+    co_return co_await run(command);
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::testImage(QString hash) {
-    co_return co_await run(words({"image", "test"}) << hash);
+    const QStringList command = words({"image", "test"}) << hash;
+    co_return co_await run(command);
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::confirmImage(QString hash) {
-    co_return co_await run(words({"image", "confirm"}) << hash);
+    const QStringList command = words({"image", "confirm"}) << hash;
+    co_return co_await run(command);
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::reset() {
-    co_return co_await run(words({"reset"}));
+    const QStringList command = words({"reset"});
+    co_return co_await run(command);
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::echo(QString text) {
-    co_return co_await run(words({"echo"}) << text);
+    const QStringList command = words({"echo"}) << text;
+    co_return co_await run(command);
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::setTimeNow() {
-    co_return co_await run(words({"datetime", "now"}));
+    const QStringList command = words({"datetime", "now"});
+    co_return co_await run(command);
 }
 
 } // namespace qorvin

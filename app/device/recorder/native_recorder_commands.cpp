@@ -17,16 +17,23 @@ RecorderReply failure(const SmpError &error, const QString &port) {
     case SmpError::Kind::denied:
         reply.status = RecorderReply::Status::unavailable;
         reply.problem = error.message();
+        reply.problemKind = RecorderProblemKind::denied;
         break;
+    case SmpError::Kind::busy:
     case SmpError::Kind::port:
+        // Both may pass: the other program lets go, the recorder comes back.
         reply.status = RecorderReply::Status::failed;
         reply.busy = true;
         reply.problem = error.message();
+        reply.problemKind = error.kind() == SmpError::Kind::busy ? RecorderProblemKind::busy
+                                                                 : RecorderProblemKind::other;
         break;
     case SmpError::Kind::timeout:
         reply.status = RecorderReply::Status::failed;
         reply.busy = true;
-        reply.problem = QStringLiteral("the recorder on %1 does not answer").arg(port);
+        reply.problem =
+            QStringLiteral("the recorder on %1 does not answer: %2").arg(port, error.message());
+        reply.problemKind = RecorderProblemKind::silent;
         break;
     case SmpError::Kind::protocol:
     case SmpError::Kind::refused:
@@ -69,10 +76,10 @@ QCoro::Task<> NativeRecorderCommands::prepare() {
     co_return;
 }
 
-RecorderImages NativeRecorderCommands::imagesOf(const QList<SmpImageSlot> &slots) {
+RecorderImages NativeRecorderCommands::imagesOf(const QList<SmpImageSlot> &entries) {
     static const QRegularExpression version(QStringLiteral("^([0-9]+\\.[0-9]+\\.[0-9]+)"));
     RecorderImages images;
-    for (const SmpImageSlot &slot : slots) {
+    for (const SmpImageSlot &slot : entries) {
         if (slot.image != 0 || (slot.slot != 0 && slot.slot != 1))
             continue;
         const QString number = QString::number(slot.slot);
@@ -85,9 +92,9 @@ RecorderImages NativeRecorderCommands::imagesOf(const QList<SmpImageSlot> &slots
     return images;
 }
 
-QString NativeRecorderCommands::listingOf(const QList<SmpImageSlot> &slots) {
+QString NativeRecorderCommands::listingOf(const QList<SmpImageSlot> &entries) {
     QString text = QStringLiteral("Images:\n");
-    for (const SmpImageSlot &slot : slots) {
+    for (const SmpImageSlot &slot : entries) {
         QStringList flags;
         if (slot.active)
             flags << QStringLiteral("active");
@@ -136,9 +143,9 @@ QCoro::Task<RecorderAnswer<QString>> NativeRecorderCommands::readCpuID() {
 QCoro::Task<RecorderAnswer<RecorderImages>> NativeRecorderCommands::listImages() {
     RecorderAnswer<RecorderImages> answer;
     try {
-        const QList<SmpImageSlot> slots = co_await smpReadImageState(*client_);
-        answer.value = imagesOf(slots);
-        answer.reply.output = listingOf(slots);
+        const QList<SmpImageSlot> entries = co_await smpReadImageState(*client_);
+        answer.value = imagesOf(entries);
+        answer.reply.output = listingOf(entries);
     } catch (const SmpError &error) {
         answer.reply = failure(error, client_->portPath());
     }
@@ -168,8 +175,8 @@ QCoro::Task<RecorderReply> NativeRecorderCommands::writeImageState(QString hash,
     if (!bytes)
         co_return failed(QStringLiteral("not an image hash: %1").arg(hash));
     try {
-        const QList<SmpImageSlot> slots = co_await smpWriteImageState(*client_, *bytes, confirm);
-        co_return done(listingOf(slots));
+        const QList<SmpImageSlot> entries = co_await smpWriteImageState(*client_, *bytes, confirm);
+        co_return done(listingOf(entries));
     } catch (const SmpError &error) {
         co_return failure(error, client_->portPath());
     }

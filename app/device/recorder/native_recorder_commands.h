@@ -39,9 +39,9 @@ public:
 
     // The slot versions and hashes the device and firmware code read, from the recorder's image
     // list: image 0 only, versions cut to major.minor.revision as the tool's listing is read.
-    static RecorderImages imagesOf(const QList<SmpImageSlot> &slots);
+    static RecorderImages imagesOf(const QList<SmpImageSlot> &entries);
     // The same list as the tool prints it, for the developer console.
-    static QString listingOf(const QList<SmpImageSlot> &slots);
+    static QString listingOf(const QList<SmpImageSlot> &entries);
 
 private:
     QCoro::Task<RecorderReply> writeImageState(QString hash, bool confirm);

@@ -8,6 +8,19 @@
 
 namespace qorvin {
 
+// Why a recorder that is attached cannot be reached, as the device page tells it.
+enum class RecorderProblemKind {
+    none,
+    // This user may not open the port.
+    denied,
+    // Another program holds the port.
+    busy,
+    // Nothing answers on the port.
+    silent,
+    // Anything else: the tool cannot run, the port is gone.
+    other,
+};
+
 // How one command to the recorder ended.
 struct RecorderReply {
     enum class Status {
@@ -26,8 +39,10 @@ struct RecorderReply {
     QString output;
     // Why the command failed (the tool's standard error, the recorder's error).
     QString error;
-    // Why the recorder cannot be reached, worded for the user; empty when it was reached.
+    // Why the recorder cannot be reached, for the developer console and the command line;
+    // empty when it was reached.
     QString problem;
+    RecorderProblemKind problemKind = RecorderProblemKind::none;
 
     bool ok() const { return status == Status::ok; }
 };

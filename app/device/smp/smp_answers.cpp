@@ -36,7 +36,7 @@ std::variant<QList<SmpImageSlot>, QString> readSmpImageSlots(const QCborMap &ans
     const QCborValue images = answer.value(QLatin1String("images"));
     if (!images.isArray())
         return QStringLiteral("image list without \"images\"");
-    QList<SmpImageSlot> slots;
+    QList<SmpImageSlot> entries;
     for (const QCborValue &item : images.toArray()) {
         if (!item.isMap())
             return QStringLiteral("image list entry is not a map");
@@ -65,9 +65,9 @@ std::variant<QList<SmpImageSlot>, QString> readSmpImageSlots(const QCborMap &ans
                           .permanent = flag(entry, "permanent", valid)};
         if (!valid)
             return QStringLiteral("image list entry with a flag that is not true or false");
-        slots.append(read);
+        entries.append(read);
     }
-    return slots;
+    return entries;
 }
 
 std::variant<QMap<QString, quint64>, QString> readSmpStatFields(const QCborMap &answer) {

@@ -65,9 +65,11 @@ void SmpClient::open() {
     const bool permitted = ::access(native.constData(), R_OK | W_OK) == 0;
     const QString problem =
         smpPortProblem(portPath_, port_.error(), permitted, port_.errorString());
-    const bool denied = port_.error() == QSerialPort::PermissionError && !permitted;
+    const bool refused = port_.error() == QSerialPort::PermissionError;
     port_.clearError();
-    throw SmpError(denied ? SmpError::Kind::denied : SmpError::Kind::port, problem);
+    throw SmpError(refused ? (permitted ? SmpError::Kind::busy : SmpError::Kind::denied)
+                           : SmpError::Kind::port,
+                   problem);
 }
 
 void SmpClient::close() {

@@ -10,8 +10,10 @@ namespace qorvin {
 class SmpError : public std::runtime_error {
 public:
     enum class Kind {
-        // The port is not there, is busy, or went away.
+        // The port is not there, or went away.
         port,
+        // Another program holds the port.
+        busy,
         // The port may not be opened by this user.
         denied,
         // No valid answer within the time limit, after every retry.
