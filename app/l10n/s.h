@@ -220,6 +220,9 @@ public:
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
     [[nodiscard]] QString deviceFirmwareChooseFile() const;
+    [[nodiscard]] QString deviceFirmwareNotAnImage() const;
+    [[nodiscard]] QString deviceFirmwareTooLarge() const;
+    [[nodiscard]] QString deviceFirmwareUnreadable() const;
 };
 
 } // namespace qorvin

@@ -711,5 +711,17 @@
         <source>deviceFirmwareChooseFile</source>
         <translation>Firmware-Datei (.bin) auswählen</translation>
     </message>
+    <message>
+        <source>deviceFirmwareNotAnImage</source>
+        <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTooLarge</source>
+        <translation>Diese Datei ist zu gross für ein Firmware-Image des Geräts.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUnreadable</source>
+        <translation>Die Firmware-Datei kann nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

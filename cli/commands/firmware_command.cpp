@@ -4,6 +4,7 @@
 #include "commands/recorder_lookup.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/firmware/firmware_file.h"
+#include "device/firmware/firmware_image_check.h"
 
 #include <QFileInfo>
 
@@ -39,6 +40,11 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         }
         if (!file.isFile()) {
             err() << "not a file: " << words.at(1) << Qt::endl;
+            co_return kJobFailed;
+        }
+        const FirmwareImageProblem problem = checkFirmwareImage(file.absoluteFilePath());
+        if (problem != FirmwareImageProblem::none) {
+            err() << firmwareImageProblemText(problem) << Qt::endl;
             co_return kJobFailed;
         }
         image = file.absoluteFilePath();

@@ -1,10 +1,13 @@
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace qorvin {
 namespace {
@@ -123,6 +126,41 @@ TEST(FirmwareAndMaintenanceCommands, PrintTheStatesAsTheyCome) {
     test::IsolatedHome home;
     ASSERT_EQ(test::runCli({"device", "sync-clock"}, home).exitCode, 0);
     EXPECT_EQ(recorder.calls().last(), "datetime now");
+}
+
+// Refused before anything reaches the recorder: a file that is no image, and one larger than
+// any image slot, which is never read whole into memory either.
+TEST(FirmwareAndMaintenanceCommands, NothingButAnImageReachesTheRecorder) {
+    QTemporaryDir dir;
+    const QString text = dir.path() + "/notes.bin";
+    test::writeFile(text, "Release notes, not firmware.\n");
+    const QString huge = dir.path() + "/huge.bin";
+    test::makeFirmwareImage(huge, "2.0.0");
+    ASSERT_TRUE(QFile::resize(huge, 200LL * 1024 * 1024));
+    struct Case {
+        const char *what;
+        QString path;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"a text file named .bin", text,
+         "This file is not a firmware image. Please upload a .bin firmware file for the device."},
+        {"200 MB named .bin", huge,
+         "This file is too large to be a firmware image for the device."},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder;
+        test::IsolatedHome home;
+        const test::CliResult result = test::runCli({"firmware", "update", c.path}, home);
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.stdErr.trimmed(), c.message) << c.what;
+        EXPECT_TRUE(recorder.calls().isEmpty()) << c.what;
+    }
+    // The largest resident size of any program this test has run and waited for: the commands,
+    // the simulated recorder, the image tool.
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "kB";
 }
 
 } // namespace

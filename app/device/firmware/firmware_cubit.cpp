@@ -1,5 +1,6 @@
 #include "device/firmware/firmware_cubit.h"
 
+#include "device/firmware/firmware_image_check.h"
 #include "device/util/mcumgr_command.h"
 
 #include <QDateTime>
@@ -106,6 +107,11 @@ QCoro::Task<> FirmwareCubit::waitForRestart(QString mcumgr, QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    if (checkFirmwareImage(path) != FirmwareImageProblem::none) {
+        console(QStringLiteral("Not a firmware image; nothing sent: ") + path);
+        emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
+        co_return;
+    }
     emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, now()));
     try {
         co_await updateSequence(std::move(path), std::move(conn));

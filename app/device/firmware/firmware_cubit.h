@@ -27,14 +27,15 @@ struct FirmwareCubitOptions {
 
 // Runs the recorder's maintenance operations as fixed `mcumgr` sequences over the connection
 // arguments of a connected recorder, and publishes how they go. Nothing serialises the
-// operations: a caller that starts two gets both.
+// operations: a caller that starts two gets both. An update sends only a firmware image.
 class FirmwareCubit : public StateHolder<FirmwareState> {
     Q_OBJECT
 public:
     explicit FirmwareCubit(FirmwareCubitOptions options = {}, QObject *parent = nullptr);
 
     // Uploads the image into slot 1, test-boots it, waits for the recorder, confirms it and sets
-    // the clock. Completes when success or an error has been published.
+    // the clock. Completes when success or an error has been published. A file that is no
+    // firmware image ends it as `notAnImage` before anything is sent.
     QCoro::Task<> startFirmwareUpdate(QString path, QStringList conn);
     // Test-boots the image already in slot 1, waits for the recorder, confirms it and sets the
     // clock. Completes when success or an error has been published.

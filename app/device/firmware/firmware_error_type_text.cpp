@@ -14,6 +14,8 @@ QString firmwareErrorTypeText(FirmwareErrorType type) {
         return S().deviceFirmwareErrorReset();
     case FirmwareErrorType::time:
         return S().deviceFirmwareErrorTime();
+    case FirmwareErrorType::notAnImage:
+        return S().deviceFirmwareNotAnImage();
     case FirmwareErrorType::unknown:
         break;
     }

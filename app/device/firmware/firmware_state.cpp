@@ -32,6 +32,8 @@ QString toString(FirmwareErrorType type) {
         return QStringLiteral("FirmwareErrorType.reset");
     case FirmwareErrorType::time:
         return QStringLiteral("FirmwareErrorType.time");
+    case FirmwareErrorType::notAnImage:
+        return QStringLiteral("FirmwareErrorType.notAnImage");
     case FirmwareErrorType::unknown:
         break;
     }

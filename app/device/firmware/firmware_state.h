@@ -7,8 +7,9 @@
 namespace qorvin {
 
 // Which operation failed, or `unknown` when a sequence ended on an error rather than on a
-// failing command.
-enum class FirmwareErrorType { update, rollback, reset, time, unknown };
+// failing command; `notAnImage` when the file given for an update is no firmware image, so
+// nothing was sent.
+enum class FirmwareErrorType { update, rollback, reset, time, unknown, notAnImage };
 
 // The step a loading state announces.
 enum class FirmwareUpdateProgress { upload, list, reset, confirm, time };

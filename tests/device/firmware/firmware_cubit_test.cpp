@@ -318,6 +318,25 @@ TEST_F(FirmwareSequences, ClientThatCannotBeStarted) {
     EXPECT_EQ(cubit.state(), FirmwareState::updateError(Error::time));
 }
 
+TEST_F(FirmwareSequences, NothingButAFirmwareImageIsSent) {
+    const QString text = dir_.path() + "/notes.bin";
+    test::writeFile(text, "Release notes, not firmware.\n");
+    const QString cut = dir_.path() + "/cut.bin";
+    test::writeFile(cut, test::readFile(image("2.0.0")).left(600));
+    const QString huge = dir_.path() + "/huge.bin";
+    test::writeFile(huge, test::readFile(image("2.0.0")));
+    ASSERT_TRUE(QFile::resize(huge, 200LL * 1024 * 1024));
+    for (const QString &path : {text, cut, huge, dir_.path() + "/missing.bin", dir_.path()}) {
+        SimulatedRecorder recorder;
+        FirmwareCubit cubit(quickOptions());
+        Published published(cubit);
+        runToEnd(cubit.startFirmwareUpdate(path, test::simulatorConn()));
+        EXPECT_EQ(texts(published.states), texts({FirmwareState::updateError(Error::notAnImage)}))
+            << path.toStdString();
+        EXPECT_TRUE(recorder.calls().isEmpty()) << path.toStdString();
+    }
+}
+
 TEST(FirmwareCubit, SlotHashesFromImageLists) {
     const QString slot0 = " image=0 slot=0\n    version: 1.1.0\n    bootable: true\n"
                           "    flags: active confirmed\n    hash: 0a1b\n";
