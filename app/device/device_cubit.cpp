@@ -5,6 +5,7 @@
 #include "device/device_registration.h"
 #include "device/util/mcumgr_command.h"
 #include "fhir/repositories/device_gql_repository.h"
+#include "l10n/s.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -111,6 +112,12 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     if (!self)
         co_return;
     console(QStringLiteral("Connecting to device"));
+    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
+    if (!lock) {
+        console(QStringLiteral("The recorder is busy with another operation"));
+        setMcumgrProblem(S().deviceRecorderBusy());
+        co_return;
+    }
 
     const ProcessResult stats = co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"));
     if (!self)
@@ -134,6 +141,8 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
             console(QStringLiteral("Device does not answer; no further retry"));
             co_return;
         }
+        // Nobody is kept from the recorder while this check waits.
+        lock.reset();
         co_await pause(options_.nmpRetryDelay);
         if (self) {
             retrying = true;

@@ -749,4 +749,10 @@ QString S::deviceFirmwareUnreadable() const {
     return message("deviceFirmwareUnreadable", QStringLiteral("The firmware file cannot be read."));
 }
 
+QString S::deviceRecorderBusy() const {
+    return message("deviceRecorderBusy",
+                   QStringLiteral("The device is busy with another operation. Please wait until "
+                                  "it has finished and try again."));
+}
+
 } // namespace qorvin

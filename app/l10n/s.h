@@ -223,6 +223,7 @@ public:
     [[nodiscard]] QString deviceFirmwareNotAnImage() const;
     [[nodiscard]] QString deviceFirmwareTooLarge() const;
     [[nodiscard]] QString deviceFirmwareUnreadable() const;
+    [[nodiscard]] QString deviceRecorderBusy() const;
 };
 
 } // namespace qorvin

@@ -723,5 +723,9 @@
         <source>deviceFirmwareUnreadable</source>
         <translation>Die Firmware-Datei kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>Das Gerät ist mit einem anderen Vorgang beschäftigt. Bitte warten Sie, bis er beendet ist, und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 </TS>

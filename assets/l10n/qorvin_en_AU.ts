@@ -723,5 +723,9 @@
         <source>deviceFirmwareUnreadable</source>
         <translation>The firmware file cannot be read.</translation>
     </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>The device is busy with another operation. Please wait until it has finished and try again.</translation>
+    </message>
 </context>
 </TS>

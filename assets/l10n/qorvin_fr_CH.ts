@@ -723,5 +723,9 @@
         <source>deviceFirmwareUnreadable</source>
         <translation>Le fichier du micrologiciel ne peut pas être lu.</translation>
     </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>Le dispositif est occupé par une autre opération. Veuillez attendre qu&apos;elle soit terminée et réessayer.</translation>
+    </message>
 </context>
 </TS>

@@ -50,10 +50,14 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         image = file.absoluteFilePath();
     }
 
-    const std::optional<QStringList> conn = co_await connectedRecorder();
+    // The connection check and the sequence are one operation on the recorder.
+    const RecorderLocking lock = keepFirstLock();
+    const std::optional<QStringList> conn = co_await connectedRecorder(lock);
     if (!conn)
         co_return kJobFailed;
-    FirmwareCubit cubit;
+    FirmwareCubitOptions options;
+    options.lock = lock;
+    FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
                      [&cubit] { out() << cubit.state().toString() << Qt::endl; });
     QCoro::Task<> running =

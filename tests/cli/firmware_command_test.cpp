@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -161,6 +163,40 @@ TEST(FirmwareAndMaintenanceCommands, NothingButAnImageReachesTheRecorder) {
     struct rusage usage {};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "kB";
+}
+
+// Two updates started 0.3 s apart on one recorder: the second is refused at once, before it
+// sends anything, and the first runs undisturbed.
+TEST(FirmwareAndMaintenanceCommands, TwoUpdatesAtOnceNeverInterleave) {
+    QTemporaryDir dir;
+    const QString image = dir.path() + "/firmware.bin";
+    const QString hash = test::makeFirmwareImage(image, "2.0.0");
+    SimulatedRecorder recorder({{"restartSeconds", 2}});
+    test::IsolatedHome home;
+    const auto start = [&](QProcess &run) {
+        run.setProcessEnvironment(home.environment());
+        run.start(QStringLiteral(QORVIN_BIN_DIR "/qorvin"), {"firmware", "update", image});
+    };
+    QProcess first;
+    start(first);
+    QTest::qWait(300);
+    // The first is under way on the recorder before the second starts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.calls().isEmpty(); }, 60000));
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.state(), QProcess::Running) << "the second did not wait for the first";
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains("The device is busy with another operation."));
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+
+    QStringList calls = recorder.calls();
+    calls.removeAll("echo hello");
+    EXPECT_EQ(calls, (QStringList{"stat qorvin_stats", "stat cpuinfo_stats", "image list",
+                                  "image upload " + image, "image list", "image test " + hash,
+                                  "reset", "image confirm " + hash, "datetime now"}));
 }
 
 } // namespace

@@ -142,6 +142,31 @@ TEST(DeviceCubitWithSimulator, AFailingCommandLeavesTheStateAsItWas) {
     }
 }
 
+// While another operation (a firmware sequence, another check, another process) has the
+// recorder, a check asks it nothing and leaves the state as it is.
+TEST(DeviceCubitWithSimulator, ACheckLeavesARecorderInUseAlone) {
+    SimulatedRecorder recorder;
+    std::shared_ptr<RecorderLock> other = RecorderLock::tryAcquire("/dev/ttySIM0");
+    ASSERT_TRUE(other && other->held());
+    DeviceCubitOptions options;
+    options.checkOnCreation = false;
+    DeviceCubit cubit(options);
+    QSignalSpy ended(&cubit, &DeviceCubit::checkEnded);
+    cubit.checkForDevice();
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(cubit.state().isInitial());
+    EXPECT_TRUE(recorder.calls().isEmpty());
+    EXPECT_EQ(cubit.mcumgrProblem(),
+              "The device is busy with another operation. Please wait until it has finished "
+              "and try again.");
+
+    other.reset();
+    cubit.checkForDevice();
+    ASSERT_TRUE(waitFor([&] { return cubit.state().connected(); }));
+    EXPECT_TRUE(cubit.mcumgrProblem().isEmpty());
+    EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << "the check gave the recorder back";
+}
+
 TEST(DeviceCubitWithSimulator, AnNmpErrorOnStatisticsChecksAgainAfterAPause) {
     SimulatedRecorder recorder(
         {{"failures", QJsonArray{failure("stat qorvin_stats", "Error: NMP timeout", 1)}}});

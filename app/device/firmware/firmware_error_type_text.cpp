@@ -16,6 +16,8 @@ QString firmwareErrorTypeText(FirmwareErrorType type) {
         return S().deviceFirmwareErrorTime();
     case FirmwareErrorType::notAnImage:
         return S().deviceFirmwareNotAnImage();
+    case FirmwareErrorType::busy:
+        return S().deviceRecorderBusy();
     case FirmwareErrorType::unknown:
         break;
     }

@@ -34,6 +34,8 @@ QString toString(FirmwareErrorType type) {
         return QStringLiteral("FirmwareErrorType.time");
     case FirmwareErrorType::notAnImage:
         return QStringLiteral("FirmwareErrorType.notAnImage");
+    case FirmwareErrorType::busy:
+        return QStringLiteral("FirmwareErrorType.busy");
     case FirmwareErrorType::unknown:
         break;
     }

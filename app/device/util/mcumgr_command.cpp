@@ -2,9 +2,25 @@
 
 namespace qorvin {
 
+namespace {
+
+const QLatin1String kDevPrefix("dev=");
+const QLatin1String kBaudSuffix(",baud=115200");
+
+} // namespace
+
 QStringList connectionArguments(const QString &devicePath) {
     return {QStringLiteral("--conntype"), QStringLiteral("serial"), QStringLiteral("--connstring"),
-            QStringLiteral("dev=") + devicePath + QStringLiteral(",baud=115200")};
+            kDevPrefix + devicePath + kBaudSuffix};
+}
+
+QString connectionPort(const QStringList &conn) {
+    QString text = conn.value(3);
+    if (text.startsWith(kDevPrefix))
+        text.remove(0, kDevPrefix.size());
+    if (text.endsWith(kBaudSuffix))
+        text.chop(kBaudSuffix.size());
+    return text;
 }
 
 QCoro::Task<ProcessResult> runMcumgr(QString executable, QStringList conn, QStringList words) {

@@ -337,6 +337,63 @@ TEST_F(FirmwareSequences, NothingButAFirmwareImageIsSent) {
     }
 }
 
+// Another operation has the recorder (in another process, or another holder here): every
+// operation is refused before it sends anything, and the recorder is free again after one ends.
+TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
+    const QString path = image("2.0.0");
+    struct Case {
+        const char *what;
+        std::function<QCoro::Task<>(FirmwareCubit &)> start;
+        FirmwareState refused;
+    };
+    const std::vector<Case> cases{
+        {"update",
+         [&](FirmwareCubit &cubit) {
+             return cubit.startFirmwareUpdate(path, test::simulatorConn());
+         },
+         FirmwareState::updateError(Error::busy)},
+        {"rollback",
+         [](FirmwareCubit &cubit) { return cubit.startFirmwareRollback(test::simulatorConn()); },
+         FirmwareState::rollbackError(Error::busy)},
+        {"reset", [](FirmwareCubit &cubit) { return cubit.reset(test::simulatorConn()); },
+         FirmwareState::updateError(Error::busy)},
+        {"clock", [](FirmwareCubit &cubit) { return cubit.setTime(test::simulatorConn()); },
+         FirmwareState::updateError(Error::busy)},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder;
+        std::shared_ptr<RecorderLock> other = RecorderLock::tryAcquire("/dev/ttySIM0");
+        ASSERT_TRUE(other && other->held());
+        FirmwareCubit cubit(quickOptions());
+        Published published(cubit);
+        runToEnd(c.start(cubit));
+        EXPECT_EQ(texts(published.states), texts({c.refused})) << c.what;
+        EXPECT_TRUE(recorder.calls().isEmpty()) << c.what;
+
+        other.reset();
+        runToEnd(c.start(cubit));
+        EXPECT_FALSE(recorder.calls().isEmpty()) << c.what;
+        EXPECT_NE(cubit.state(), c.refused) << c.what;
+        EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << c.what << " gave it back";
+    }
+
+    // Two holders in one process: the second waits for nobody and sends nothing.
+    SimulatedRecorder recorder({{"restartSeconds", 1}});
+    FirmwareCubit first(quickOptions());
+    FirmwareCubit second(quickOptions());
+    bool firstDone = false;
+    [](QCoro::Task<> task, bool &done) -> QCoro::Task<> {
+        co_await task;
+        done = true;
+    }(first.startFirmwareUpdate(path, test::simulatorConn()), firstDone);
+    runToEnd(second.startFirmwareRollback(test::simulatorConn()));
+    EXPECT_FALSE(firstDone);
+    EXPECT_EQ(second.state(), FirmwareState::rollbackError(Error::busy));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, kPatience));
+    EXPECT_EQ(first.state(), FirmwareState::updateSuccess());
+    EXPECT_EQ(recorder.calls().filter("image test").size(), 1);
+}
+
 TEST(FirmwareCubit, SlotHashesFromImageLists) {
     const QString slot0 = " image=0 slot=0\n    version: 1.1.0\n    bootable: true\n"
                           "    flags: active confirmed\n    hash: 0a1b\n";

@@ -430,6 +430,10 @@ TEST_F(DevicePage, ListenerReactions) {
         {FirmwareState::updateError(FirmwareErrorType::notAnImage),
          "This file is not a firmware image. Please upload a .bin firmware file for the device.",
          true},
+        {FirmwareState::rollbackError(FirmwareErrorType::busy),
+         "The device is busy with another operation. Please wait until it has finished and try "
+         "again.",
+         true},
     };
     show();
     for (const Case &c : cases) {
