@@ -118,8 +118,10 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         setMcumgrProblem(S().deviceRecorderBusy());
         co_return;
     }
+    const McumgrTimeLimits limits = options_.timeLimits;
 
-    const ProcessResult stats = co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"));
+    const ProcessResult stats =
+        co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"), limits);
     if (!self)
         co_return;
     if (!stats.started) {
@@ -151,7 +153,8 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     }
 
-    const ProcessResult cpu = co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"));
+    const ProcessResult cpu =
+        co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"), limits);
     if (!self)
         co_return;
     if (!cpu.succeeded()) {
@@ -160,7 +163,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     }
 
-    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"));
+    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"), limits);
     if (!self)
         co_return;
     if (!images.succeeded()) {

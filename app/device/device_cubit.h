@@ -4,6 +4,7 @@
 #include "core/state_holder.h"
 #include "device/device_state.h"
 #include "device/util/get_mcumgr_binary.h"
+#include "device/util/mcumgr_command.h"
 #include "device/util/recorder_lock.h"
 #include "platform/recorder_port.h"
 
@@ -37,6 +38,7 @@ struct DeviceCubitOptions {
     // A check has the recorder to itself while it asks; one that finds another operation
     // (a firmware sequence, here or in another process) under way leaves the state as it is.
     RecorderLocking lock = lockEachOperation();
+    McumgrTimeLimits timeLimits;
 };
 
 // Knows whether the recorder is attached and, when it is, what it reports. It checks at

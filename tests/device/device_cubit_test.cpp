@@ -115,27 +115,44 @@ TEST(DeviceCubitWithSimulator, AttachPollingFindsARecorderThatEnumeratesLate) {
     EXPECT_LE(recorder.discoveries(), 6);
 }
 
+// A command that fails, or that never ends and is stopped at its time limit.
 TEST(DeviceCubitWithSimulator, AFailingCommandLeavesTheStateAsItWas) {
     struct Case {
         QString command;
+        bool hangs;
         QStringList calls;
         QString consoleLine;
     };
     const std::vector<Case> cases{
-        {"stat qorvin_stats", {"stat qorvin_stats"}, "Error getting device stats"},
+        {"stat qorvin_stats", false, {"stat qorvin_stats"}, "Error getting device stats"},
         {"stat cpuinfo_stats",
+         false,
          {"stat qorvin_stats", "stat cpuinfo_stats"},
          "Error getting cpu stats"},
         {"image list",
+         false,
+         {"stat qorvin_stats", "stat cpuinfo_stats", "image list"},
+         "Error getting device versions"},
+        {"stat qorvin_stats", true, {"stat qorvin_stats"}, "Error getting device stats"},
+        {"stat cpuinfo_stats",
+         true,
+         {"stat qorvin_stats", "stat cpuinfo_stats"},
+         "Error getting cpu stats"},
+        {"image list",
+         true,
          {"stat qorvin_stats", "stat cpuinfo_stats", "image list"},
          "Error getting device versions"},
     };
     for (const Case &c : cases) {
-        SimulatedRecorder recorder({{"failures", QJsonArray{failure(c.command, "Error: 5")}}});
+        const QJsonObject fault = c.hangs ? QJsonObject{{"command", c.command}, {"delay", 600}}
+                                          : failure(c.command, "Error: 5");
+        SimulatedRecorder recorder({{"failures", QJsonArray{fault}}});
         test::ConsoleCapture console;
-        DeviceCubit cubit;
+        DeviceCubitOptions options;
+        options.timeLimits.perCommand = 2s;
+        DeviceCubit cubit(options);
         ASSERT_TRUE(waitFor([&] { return console.count(c.consoleLine) == 1; }))
-            << c.command.toStdString();
+            << c.command.toStdString() << c.hangs;
         EXPECT_TRUE(cubit.state().isInitial());
         EXPECT_EQ(recorder.calls(), c.calls);
         EXPECT_EQ(recorder.discoveries(), 1) << "no new check follows";

@@ -86,7 +86,8 @@ std::shared_ptr<RecorderLock> FirmwareCubit::lockRecorder(const QStringList &con
 }
 
 QCoro::Task<ProcessResult> FirmwareCubit::run(QString mcumgr, QStringList conn, QStringList words) {
-    ProcessResult result = co_await runMcumgr(std::move(mcumgr), std::move(conn), words);
+    ProcessResult result =
+        co_await runMcumgr(std::move(mcumgr), std::move(conn), words, options_.timeLimits);
     if (!result.started)
         throw SequenceError(
             QStringLiteral("mcumgr cannot be run: %1").arg(result.errorString).toStdString());
@@ -271,7 +272,8 @@ QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, QStringList words,
     }
     const auto pathOf = options_.mcumgrPath;
     const QString mcumgr = co_await pathOf();
-    const ProcessResult result = co_await runMcumgr(mcumgr, std::move(conn), std::move(words));
+    const ProcessResult result =
+        co_await runMcumgr(mcumgr, std::move(conn), std::move(words), options_.timeLimits);
     lock.reset();
     // A tool that cannot be started is a failure like any other: these run without anyone
     // waiting for them, so there is no caller to hand an error to.

@@ -4,6 +4,7 @@
 #include "core/state_holder.h"
 #include "device/firmware/firmware_state.h"
 #include "device/util/get_mcumgr_binary.h"
+#include "device/util/mcumgr_command.h"
 #include "device/util/recorder_lock.h"
 
 #include <QCoroTask>
@@ -27,6 +28,7 @@ struct FirmwareCubitOptions {
     // Each operation has the recorder to itself for its whole sequence; one that finds it taken
     // ends at once as `busy`.
     RecorderLocking lock = lockEachOperation();
+    McumgrTimeLimits timeLimits;
 };
 
 // Runs the recorder's maintenance operations as fixed `mcumgr` sequences over the connection

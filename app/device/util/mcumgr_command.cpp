@@ -1,5 +1,8 @@
 #include "device/util/mcumgr_command.h"
 
+#include <QDebug>
+#include <QFileInfo>
+
 namespace qorvin {
 
 namespace {
@@ -23,8 +26,25 @@ QString connectionPort(const QStringList &conn) {
     return text;
 }
 
-QCoro::Task<ProcessResult> runMcumgr(QString executable, QStringList conn, QStringList words) {
-    co_return co_await runProcess(std::move(executable), conn + words);
+std::chrono::milliseconds McumgrTimeLimits::forCommand(const QStringList &words) const {
+    if (words.size() == 3 && words.at(0) == u"image" && words.at(1) == u"upload" &&
+        uploadBytesPerSecond > 0) {
+        const qint64 size = QFileInfo(words.at(2)).size();
+        return perCommand + std::chrono::milliseconds(size * 1000 / uploadBytesPerSecond);
+    }
+    return perCommand;
+}
+
+QCoro::Task<ProcessResult> runMcumgr(QString executable, QStringList conn, QStringList words,
+                                     McumgrTimeLimits limits) {
+    ProcessOptions options;
+    options.timeLimit = limits.forCommand(words);
+    ProcessResult result = co_await runProcess(std::move(executable), conn + words, options);
+    if (result.timedOut)
+        qDebug().noquote() << QStringLiteral("mcumgr %1 did not end within %2 s and was stopped")
+                                  .arg(words.join(u' '))
+                                  .arg(options.timeLimit.count() / 1000.0);
+    co_return result;
 }
 
 } // namespace qorvin

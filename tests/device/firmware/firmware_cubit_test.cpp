@@ -394,6 +394,57 @@ TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
     EXPECT_EQ(recorder.calls().filter("image test").size(), 1);
 }
 
+// A command that never ends is stopped at its time limit and ends its operation as the failing
+// command it is; an upload is given time by its size, so a slow one still succeeds.
+TEST_F(FirmwareSequences, ACommandThatNeverEndsEndsItsOperation) {
+    const QString path = image("2.0.0");
+    const auto hang = [](const char *command, int seconds) {
+        return QJsonArray{QJsonObject{{"command", command}, {"delay", seconds}}};
+    };
+    struct Case {
+        const char *what;
+        QJsonArray faults;
+        std::function<QCoro::Task<>(FirmwareCubit &)> start;
+        qint64 uploadBytesPerSecond;
+        FirmwareState end;
+    };
+    const auto update = [&](FirmwareCubit &cubit) {
+        return cubit.startFirmwareUpdate(path, test::simulatorConn());
+    };
+    const auto rollback = [](FirmwareCubit &cubit) {
+        return cubit.startFirmwareRollback(test::simulatorConn());
+    };
+    const qint64 quick = 1000000000;
+    const std::vector<Case> cases{
+        {"upload", hang("image upload", 600), update, quick,
+         FirmwareState::updateError(Error::update)},
+        {"list after the upload", hang("image list", 600), update, quick,
+         FirmwareState::updateError(Error::update)},
+        {"confirmation", hang("image confirm", 600), update, quick,
+         FirmwareState::updateError(Error::update)},
+        {"rollback's test", hang("image test", 600), rollback, quick,
+         FirmwareState::rollbackError(Error::rollback)},
+        {"reset", hang("reset", 600),
+         [](FirmwareCubit &cubit) { return cubit.reset(test::simulatorConn()); }, quick,
+         FirmwareState::updateError(Error::reset)},
+        {"clock", hang("datetime", 600),
+         [](FirmwareCubit &cubit) { return cubit.setTime(test::simulatorConn()); }, quick,
+         FirmwareState::updateError(Error::time)},
+        // 4 kB at 500 B/s: eight more seconds for the upload than for any other command.
+        {"a slow upload", hang("image upload", 3), update, 500, FirmwareState::updateSuccess()},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder({{"failures", c.faults}});
+        FirmwareCubitOptions options = quickOptions();
+        options.timeLimits.perCommand = 2s;
+        options.timeLimits.uploadBytesPerSecond = c.uploadBytesPerSecond;
+        FirmwareCubit cubit(options);
+        runToEnd(c.start(cubit));
+        EXPECT_EQ(cubit.state(), c.end) << c.what;
+        EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << c.what << " gave it back";
+    }
+}
+
 TEST(FirmwareCubit, SlotHashesFromImageLists) {
     const QString slot0 = " image=0 slot=0\n    version: 1.1.0\n    bootable: true\n"
                           "    flags: active confirmed\n    hash: 0a1b\n";
