@@ -55,7 +55,7 @@ Timing nativeUpload(const QString &build, const QString &image) {
         qorvin::SmpClient client(port);
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(qorvin::smpUploadImage(client, bytes));
+        QCoro::waitFor(qorvin::smpUploadImage(client, qorvin::SmpUploadSource::fromBytes(bytes)));
         timing.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         timing.sent = client.bytesSent();
     }

@@ -5,6 +5,7 @@
 #include "device/device_registration.h"
 #include "device/util/mcumgr_command.h"
 #include "fhir/repositories/device_gql_repository.h"
+#include "l10n/s.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -102,12 +103,18 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
             Q_EMIT self->checkEnded();
     });
     const RecorderCommandsOptions commandOptions{options_.transport, options_.mcumgrPath,
-                                                 options_.native};
-    const std::unique_ptr<RecorderCommands> commands =
+                                                 options_.native, options_.timeLimits};
+    std::unique_ptr<RecorderCommands> commands =
         co_await makeRecorderCommands(commandOptions, conn);
     if (!self)
         co_return;
     console(QStringLiteral("Connecting to device"));
+    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
+    if (!lock) {
+        console(QStringLiteral("The recorder is busy with another operation"));
+        setRecorderProblem(RecorderProblemKind::operation, S().deviceRecorderBusy());
+        co_return;
+    }
 
     const RecorderAnswer<double> stats = co_await commands->readVoltage();
     if (!self)
@@ -134,6 +141,9 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
                 setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
             co_return;
         }
+        // Nobody is kept from the recorder while this check waits.
+        commands.reset();
+        lock.reset();
         co_await pause(options_.nmpRetryDelay);
         if (self) {
             retrying = true;

@@ -5,6 +5,8 @@
 #include "device/device_state.h"
 #include "device/recorder/recorder_transport.h"
 #include "device/util/get_mcumgr_binary.h"
+#include "device/util/mcumgr_command.h"
+#include "device/util/recorder_lock.h"
 #include "platform/recorder_port.h"
 
 #include <QCoroTask>
@@ -37,11 +39,16 @@ struct DeviceCubitOptions {
     // The application checks at once; a caller that wants to hear the first check's end
     // connects first and starts it itself.
     bool checkOnCreation = true;
+    // A check has the recorder to itself while it asks; one that finds another operation
+    // (a firmware sequence, here or in another process) under way leaves the state as it is.
+    RecorderLocking lock = lockEachOperation();
+    McumgrTimeLimits timeLimits;
 };
 
 // Knows whether the recorder is attached and, when it is, what it reports. It checks at
 // construction, on USB attach (polling) and detach, on request and after firmware operations.
-// Checks are not serialised; whichever ends last sets the state.
+// A check that finds the recorder taken by another operation (another check, a firmware
+// sequence, here or in another process) ends at once and leaves the state as it is.
 class DeviceCubit : public StateHolder<DeviceState> {
     Q_OBJECT
 public:
@@ -92,8 +99,8 @@ public:
     // Whether a check is still under way (or waiting to retry).
     bool isChecking() const { return checksRunning_ > 0; }
     // Why the last check could not reach the recorder: the tool cannot be run (its path and the
-    // system's reason), the port is refused or busy, or the recorder does not answer. Empty when
-    // it was reached.
+    // system's reason), the port is refused or busy, the recorder does not answer, or another
+    // operation has the recorder. Empty when it was reached.
     QString recorderProblem() const { return recorderProblem_; }
     RecorderProblemKind recorderProblemKind() const { return recorderProblemKind_; }
 

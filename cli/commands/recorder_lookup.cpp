@@ -8,8 +8,9 @@
 namespace qorvin::cli {
 
 QCoro::Task<std::unique_ptr<DeviceCubit>>
-lookForRecorder(std::optional<RecorderTransport> transport) {
+lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport) {
     DeviceCubitOptions options;
+    options.lock = std::move(lock);
     options.transport = transport;
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
     options.nmpRetryLimit = 1;
@@ -34,8 +35,8 @@ lookForRecorder(std::optional<RecorderTransport> transport) {
 }
 
 QCoro::Task<std::optional<QStringList>>
-connectedRecorder(std::optional<RecorderTransport> transport) {
-    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder(transport);
+connectedRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport) {
+    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder(std::move(lock), transport);
     if (!cubit)
         co_return std::nullopt;
     cubit->close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/recorder/recorder_transport.h"
+#include "device/util/recorder_lock.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -19,14 +20,18 @@ namespace qorvin::cli {
 
 // Looks for the recorder once, as the app's Refresh does. Returns the holder, its check ended
 // (connected or disconnected) and still open for what comes next (a registration publishes
-// through it), or nothing after saying on stderr why the recorder could not be read.
+// through it), or nothing after saying on stderr why the recorder could not be read (another
+// operation having it among the reasons). The check takes the recorder through `lock` and
+// reaches it by `transport` (absent: the configured choice).
 QCoro::Task<std::unique_ptr<DeviceCubit>>
-lookForRecorder(std::optional<RecorderTransport> transport = std::nullopt);
+lookForRecorder(RecorderLocking lock = lockEachOperation(),
+                std::optional<RecorderTransport> transport = std::nullopt);
 
 // Looks for the recorder once and returns its connection arguments, or nothing after saying on
-// stderr why there are none.
+// stderr why there are none. A command that goes on to an operation passes a lock that keeps
+// the recorder from the check on (keepFirstLock), so nobody comes between.
 QCoro::Task<std::optional<QStringList>>
-connectedRecorder(std::optional<RecorderTransport> transport = std::nullopt);
+connectedRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport = std::nullopt);
 
 // The --transport option of the recorder commands.
 QCommandLineOption transportOption();

@@ -1,5 +1,7 @@
 #include "device/firmware/firmware_cubit.h"
 
+#include "device/firmware/firmware_image_check.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -69,8 +71,16 @@ qint64 FirmwareCubit::now() const {
     return options_.now ? options_.now() : QDateTime::currentMSecsSinceEpoch();
 }
 
+std::shared_ptr<RecorderLock> FirmwareCubit::lockRecorder(const QStringList &conn) const {
+    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
+    if (!lock)
+        console(QStringLiteral("The recorder is busy with another operation; nothing sent"));
+    return lock;
+}
+
 QCoro::Task<std::unique_ptr<RecorderCommands>> FirmwareCubit::commandsFor(QStringList conn) {
-    const RecorderCommandsOptions options{options_.transport, options_.mcumgrPath, options_.native};
+    const RecorderCommandsOptions options{options_.transport, options_.mcumgrPath, options_.native,
+                                          options_.timeLimits};
     co_return co_await makeRecorderCommands(options, std::move(conn));
 }
 
@@ -97,19 +107,30 @@ QCoro::Task<> FirmwareCubit::waitForRestart(RecorderCommands &commands) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    if (checkFirmwareImage(path) != FirmwareImageProblem::none) {
+        console(QStringLiteral("Not a firmware image; nothing sent: ") + path);
+        emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
+        co_return;
+    }
+    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
+    if (!lock) {
+        emit(FirmwareState::updateError(FirmwareErrorType::busy));
+        co_return;
+    }
     emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, now()));
+    FirmwareState end = FirmwareState::updateSuccess();
     try {
         co_await updateSequence(std::move(path), std::move(conn));
-        if (self)
-            emit(FirmwareState::updateSuccess());
     } catch (const CommandFailed &) {
-        if (self)
-            emit(FirmwareState::updateError(FirmwareErrorType::update));
+        end = FirmwareState::updateError(FirmwareErrorType::update);
     } catch (const std::exception &error) {
         console(QString::fromStdString(error.what()));
-        if (self)
-            emit(FirmwareState::updateError(FirmwareErrorType::unknown));
+        end = FirmwareState::updateError(FirmwareErrorType::unknown);
     }
+    // Given back before the end is told, so the device check that follows finds it free.
+    lock.reset();
+    if (self)
+        emit(end);
 }
 
 QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
@@ -165,18 +186,23 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
+    if (!lock) {
+        emit(FirmwareState::rollbackError(FirmwareErrorType::busy));
+        co_return;
+    }
     emit(FirmwareState::rollbackLoading(0, FirmwareUpdateProgress::upload, now()));
+    FirmwareState end = FirmwareState::rollbackSuccess();
     try {
         co_await rollbackSequence(std::move(conn));
-        if (self)
-            emit(FirmwareState::rollbackSuccess());
     } catch (const CommandFailed &) {
-        if (self)
-            emit(FirmwareState::rollbackError(FirmwareErrorType::rollback));
+        end = FirmwareState::rollbackError(FirmwareErrorType::rollback);
     } catch (const std::exception &) {
-        if (self)
-            emit(FirmwareState::rollbackError(FirmwareErrorType::unknown));
+        end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
     }
+    lock.reset();
+    if (self)
+        emit(end);
 }
 
 QCoro::Task<> FirmwareCubit::rollbackSequence(QStringList conn) {
@@ -220,12 +246,19 @@ QCoro::Task<> FirmwareCubit::setTime(QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure) {
     QPointer<FirmwareCubit> self(this);
-    const std::unique_ptr<RecorderCommands> commands = co_await commandsFor(std::move(conn));
+    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
+    if (!lock) {
+        emit(FirmwareState::updateError(FirmwareErrorType::busy));
+        co_return;
+    }
+    std::unique_ptr<RecorderCommands> commands = co_await commandsFor(std::move(conn));
     RecorderReply result;
     if (reset)
         result = co_await commands->reset();
     else
         result = co_await commands->setTimeNow();
+    commands.reset();
+    lock.reset();
     // A command that cannot be sent is a failure like any other: these run without anyone
     // waiting for them, so there is no caller to hand an error to.
     if (!result.ok()) {

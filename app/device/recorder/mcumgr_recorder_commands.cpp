@@ -19,9 +19,11 @@ QStringList words(std::initializer_list<const char *> parts) {
 
 } // namespace
 
-McumgrRecorderCommands::McumgrRecorderCommands(QString executable, QStringList conn)
+McumgrRecorderCommands::McumgrRecorderCommands(QString executable, QStringList conn,
+                                               McumgrTimeLimits limits)
     : executable_(std::move(executable))
-    , conn_(std::move(conn)) {}
+    , conn_(std::move(conn))
+    , limits_(limits) {}
 
 RecorderReply McumgrRecorderCommands::replyOf(const QString &executable,
                                               const ProcessResult &result) {
@@ -45,7 +47,7 @@ RecorderReply McumgrRecorderCommands::replyOf(const QString &executable,
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::run(QStringList words, QString *output) {
-    const ProcessResult result = co_await runMcumgr(executable_, conn_, std::move(words));
+    const ProcessResult result = co_await runMcumgr(executable_, conn_, std::move(words), limits_);
     if (output)
         *output = result.stdOut;
     co_return replyOf(executable_, result);

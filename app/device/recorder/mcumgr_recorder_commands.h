@@ -2,6 +2,7 @@
 
 #include "core/process_runner.h"
 #include "device/recorder/recorder_commands.h"
+#include "device/util/mcumgr_command.h"
 
 #include <QStringList>
 
@@ -9,10 +10,11 @@ namespace qorvin {
 
 // The recorder reached through the `mcumgr` tool: every command is the tool's command line
 // after the connection arguments, read as before (exit code 0 is success; standard error with
-// "NMP" means busy; the outputs through the device and firmware readers).
+// "NMP" means busy; the outputs through the device and firmware readers). Each run is bounded by
+// the time limits; one past its bound fails like any failing command.
 class McumgrRecorderCommands : public RecorderCommands {
 public:
-    McumgrRecorderCommands(QString executable, QStringList conn);
+    McumgrRecorderCommands(QString executable, QStringList conn, McumgrTimeLimits limits = {});
 
     QString transportName() const override { return QStringLiteral("mcumgr"); }
     QCoro::Task<> prepare() override;
@@ -34,6 +36,7 @@ private:
 
     QString executable_;
     QStringList conn_;
+    McumgrTimeLimits limits_;
 };
 
 } // namespace qorvin

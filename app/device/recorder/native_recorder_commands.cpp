@@ -1,8 +1,8 @@
 #include "device/recorder/native_recorder_commands.h"
 
+#include "device/firmware/firmware_image_file.h"
 #include "device/smp/smp_error.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace qorvin {
@@ -154,20 +154,26 @@ QCoro::Task<RecorderAnswer<RecorderImages>> NativeRecorderCommands::listImages()
 
 QCoro::Task<RecorderReply> NativeRecorderCommands::upload(QString imagePath,
                                                           UploadProgress progress) {
-    QFile file(imagePath);
-    if (!file.open(QIODevice::ReadOnly))
-        co_return failed(QStringLiteral("cannot read %1: %2").arg(imagePath, file.errorString()));
-    const QByteArray image = file.read(options_.maxImageBytes + 1);
-    if (image.size() > options_.maxImageBytes)
-        co_return failed(QStringLiteral("%1 is larger than %2 bytes: not a recorder image")
-                             .arg(imagePath)
-                             .arg(options_.maxImageBytes));
+    // Shared by the reader, which may be called until the upload's last chunk.
+    const auto file = std::make_shared<FirmwareImageFile>(imagePath);
+    if (file->problem() == FirmwareImageFile::Problem::unreadable)
+        co_return failed(QStringLiteral("cannot read %1: %2").arg(imagePath, file->errorString()));
+    if (file->problem() == FirmwareImageFile::Problem::tooLarge)
+        co_return failed(QStringLiteral("%1 is larger than any recorder image").arg(imagePath));
+    const QByteArray sha = QByteArray::fromHex(file->sha256().toLatin1());
+    if (sha.size() != 32)
+        co_return failed(QStringLiteral("cannot read %1 to its end").arg(imagePath));
+    SmpUploadSource source;
+    source.size = file->size();
+    source.sha256 = sha;
+    source.read = [file](qint64 offset, qint64 maxBytes) { return file->read(offset, maxBytes); };
+    const qint64 size = source.size;
     try {
-        co_await smpUploadImage(*client_, image, std::move(progress), options_.upload);
+        co_await smpUploadImage(*client_, source, std::move(progress), options_.upload);
     } catch (const SmpError &error) {
         co_return failure(error, client_->portPath());
     }
-    co_return done(QStringLiteral("%1 / %1 bytes\nDone\n").arg(image.size()));
+    co_return done(QStringLiteral("%1 / %1 bytes\nDone\n").arg(size));
 }
 
 QCoro::Task<RecorderReply> NativeRecorderCommands::writeImageState(QString hash, bool confirm) {

@@ -11,8 +11,6 @@ namespace qorvin {
 struct NativeRecorderOptions {
     SmpClientOptions client;
     SmpUploadOptions upload;
-    // The largest image file that is read for an upload.
-    qint64 maxImageBytes = 32 << 20;
 };
 
 // The recorder reached through our own SMP client on its serial port. The port is opened on the

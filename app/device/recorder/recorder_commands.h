@@ -17,6 +17,8 @@ enum class RecorderProblemKind {
     busy,
     // Nothing answers on the port.
     silent,
+    // Another operation (here or in another process) has the recorder.
+    operation,
     // Anything else: the tool cannot run, the port is gone.
     other,
 };

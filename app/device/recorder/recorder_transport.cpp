@@ -18,9 +18,10 @@ template <typename T> RecorderReply &replyOf(RecorderAnswer<T> &answer) {
 // The tool first; the native client once the tool cannot be run.
 class AutomaticRecorderCommands : public RecorderCommands {
 public:
-    AutomaticRecorderCommands(QString executable, QStringList conn, NativeRecorderOptions native)
-        : tool_(std::make_unique<McumgrRecorderCommands>(executable, conn))
-        , native_(std::make_unique<NativeRecorderCommands>(devicePathOfConn(conn), native)) {}
+    AutomaticRecorderCommands(QString executable, QStringList conn, NativeRecorderOptions native,
+                              McumgrTimeLimits limits)
+        : tool_(std::make_unique<McumgrRecorderCommands>(executable, conn, limits))
+        , native_(std::make_unique<NativeRecorderCommands>(connectionPort(conn), native)) {}
 
     QString transportName() const override {
         return toolProblem_.isEmpty() ? tool_->transportName() : native_->transportName();
@@ -113,26 +114,17 @@ RecorderTransport configuredRecorderTransport() {
     return recorderPortOverride() ? RecorderTransport::native : RecorderTransport::automatic;
 }
 
-QString devicePathOfConn(const QStringList &conn) {
-    QString text = conn.value(3);
-    if (text.startsWith(QLatin1String("dev=")))
-        text.remove(0, 4);
-    const qsizetype comma = text.lastIndexOf(QLatin1String(",baud="));
-    if (comma >= 0)
-        text.truncate(comma);
-    return text;
-}
-
 QCoro::Task<std::unique_ptr<RecorderCommands>> makeRecorderCommands(RecorderCommandsOptions options,
                                                                     QStringList conn) {
     const RecorderTransport transport = options.transport.value_or(configuredRecorderTransport());
     if (transport == RecorderTransport::native)
-        co_return std::make_unique<NativeRecorderCommands>(devicePathOfConn(conn), options.native);
+        co_return std::make_unique<NativeRecorderCommands>(connectionPort(conn), options.native);
     const auto pathOf = options.mcumgrPath;
     const QString executable = co_await pathOf();
     if (transport == RecorderTransport::mcumgr)
-        co_return std::make_unique<McumgrRecorderCommands>(executable, conn);
-    co_return std::make_unique<AutomaticRecorderCommands>(executable, conn, options.native);
+        co_return std::make_unique<McumgrRecorderCommands>(executable, conn, options.timeLimits);
+    co_return std::make_unique<AutomaticRecorderCommands>(executable, conn, options.native,
+                                                          options.timeLimits);
 }
 
 } // namespace qorvin

@@ -2,6 +2,7 @@
 
 #include "device/recorder/native_recorder_commands.h"
 #include "device/recorder/recorder_commands.h"
+#include "device/util/mcumgr_command.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -27,14 +28,12 @@ QString recorderTransportName(RecorderTransport transport);
 // means native: the port it names is a real serial line, not one the tool's simulator knows.
 RecorderTransport configuredRecorderTransport();
 
-// The device node in connection arguments ("dev=NODE,baud=115200" as the fourth).
-QString devicePathOfConn(const QStringList &conn);
-
 struct RecorderCommandsOptions {
     // Absent: configuredRecorderTransport() at the time of use.
     std::optional<RecorderTransport> transport;
     std::function<QCoro::Task<QString>()> mcumgrPath;
     NativeRecorderOptions native;
+    McumgrTimeLimits timeLimits;
 };
 
 // The commands for the recorder behind `conn`, by the chosen transport. Automatic starts with the

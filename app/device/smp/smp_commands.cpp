@@ -77,13 +77,23 @@ QCoro::Task<QList<SmpImageSlot>> smpWriteImageState(SmpClient &client, QByteArra
     co_return valueOr(readSmpImageSlots(answer));
 }
 
-QCoro::Task<> smpUploadImage(SmpClient &client, QByteArray image,
+SmpUploadSource SmpUploadSource::fromBytes(QByteArray image) {
+    SmpUploadSource source;
+    source.size = image.size();
+    source.sha256 = QCryptographicHash::hash(image, QCryptographicHash::Sha256);
+    source.read = [image](qint64 offset, qint64 maxBytes) { return image.mid(offset, maxBytes); };
+    return source;
+}
+
+QCoro::Task<> smpUploadImage(SmpClient &client, SmpUploadSource image,
                              std::function<void(qint64, qint64)> progress,
                              SmpUploadOptions options) {
-    const qint64 total = image.size();
-    const QByteArray sha = QCryptographicHash::hash(image, QCryptographicHash::Sha256);
+    const qint64 total = image.size;
+    const QByteArray sha = image.sha256;
     qint64 offset = 0;
     int stalls = 0;
+    // However the recorder moves the offset, the upload ends: at most this many requests.
+    qint64 requestsLeft = 0;
     do {
         QCborMap body;
         body.insert(QLatin1String("off"), offset);
@@ -98,7 +108,14 @@ QCoro::Task<> smpUploadImage(SmpClient &client, QByteArray image,
         room -= byteStringHead(room);
         if (room <= 0)
             invalid(QStringLiteral("packet limit too small for an upload"));
-        const QByteArray chunk = image.mid(offset, room);
+        if (requestsLeft == 0)
+            requestsLeft = 4 * (total / room + 1) + 16;
+        else if (--requestsLeft == 0)
+            invalid(QStringLiteral("the recorder keeps moving the upload offset"));
+        const QByteArray chunk = offset < total ? image.read(offset, room) : QByteArray();
+        if (offset < total && chunk.isEmpty())
+            throw SmpError(SmpError::Kind::protocol,
+                           QStringLiteral("the image cannot be read at byte %1").arg(offset));
         body.insert(QLatin1String("data"), chunk);
 
         const std::chrono::milliseconds timeout =

@@ -38,11 +38,23 @@ struct SmpUploadOptions {
     int stallLimit = 3;
 };
 
-// Uploads `image` into the recorder's second slot in chunks. The first chunk carries the
+// An image to upload, read piece by piece.
+struct SmpUploadSource {
+    qint64 size = 0;
+    // The whole image's SHA-256 (32 bytes).
+    QByteArray sha256;
+    // Up to `maxBytes` from `offset`; fewer only at the end. Empty means the image cannot be
+    // read there, which ends the upload.
+    std::function<QByteArray(qint64 offset, qint64 maxBytes)> read;
+
+    static SmpUploadSource fromBytes(QByteArray image);
+};
+
+// Uploads an image into the recorder's second slot in chunks. The first chunk carries the
 // image's length and SHA-256; every answer names the offset the recorder wants next, which is
 // where the upload goes on (so an upload the recorder already partly holds resumes there).
 // `progress` hears the bytes acknowledged so far and the total after every answer.
-QCoro::Task<> smpUploadImage(SmpClient &client, QByteArray image,
+QCoro::Task<> smpUploadImage(SmpClient &client, SmpUploadSource image,
                              std::function<void(qint64, qint64)> progress = {},
                              SmpUploadOptions options = {});
 

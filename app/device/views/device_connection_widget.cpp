@@ -149,6 +149,8 @@ QString DeviceConnectionWidget::problemText(RecorderProblemKind kind) {
         return S().deviceProblemSilent();
     case RecorderProblemKind::other:
         return S().deviceProblemOther();
+    case RecorderProblemKind::operation:
+        return S().deviceRecorderBusy();
     case RecorderProblemKind::none:
         break;
     }
