@@ -56,19 +56,19 @@ QStringList states(FirmwareCubit &cubit, std::vector<FirmwareState> *all) {
     return texts;
 }
 
-struct Run {
+struct UpdateRun {
     QStringList states;
     qint64 lastAcknowledged = 0;
     qint64 total = 0;
     qint64 elapsedMs = 0;
 };
 
-Run update(const QString &port, const QString &image) {
+UpdateRun update(const QString &port, const QString &image) {
     FirmwareCubit cubit(nativeFirmware());
     std::vector<FirmwareState> published;
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
                      [&] { published.push_back(cubit.state()); });
-    Run run;
+    UpdateRun run;
     QObject::connect(&cubit, &FirmwareCubit::uploadProgress, &cubit,
                      [&run](qint64 acknowledged, qint64 total) {
                          run.lastAcknowledged = acknowledged;
@@ -113,7 +113,7 @@ TEST(NativeRecorder, ChecksUpdatesAndRollsBackThroughTheSimulatorsSmpMode) {
     const QString hash = test::makeFirmwareImage(image, "2.0.0");
     ASSERT_EQ(hash.size(), 64);
 
-    const Run updated = update(simulator.port(), image);
+    const UpdateRun updated = update(simulator.port(), image);
     EXPECT_EQ(updated.states, (QStringList{"FirmwareState.updateLoading(percentage: 5, progress: "
                                            "FirmwareUpdateProgress.upload, now: 0)",
                                            "FirmwareState.updateSuccess()"}));
@@ -140,26 +140,43 @@ TEST(NativeRecorder, ChecksUpdatesAndRollsBackThroughTheSimulatorsSmpMode) {
 }
 
 // Every injected fault ends the update in bounded time: a fault the retries cover goes
-// through, the others end in updateError with the recorder's images as they were.
+// through, the others end in updateError with the running image as it was. A command whose
+// answer only comes late has still been carried out (the test mark on the new image).
 TEST(NativeRecorder, InjectedFaultsEndInBoundedTimeWithTheStateIntact) {
     const struct {
         const char *name;
         QJsonObject fault;
         bool succeeds;
+        bool testMarked;
     } cases[] = {
-        {"bad checksum on every list", {{"command", "image list"}, {"fault", "badCrc"}}, false},
+        {"bad checksum on every list",
+         {{"command", "image list"}, {"fault", "badCrc"}},
+         false,
+         false},
         {"one upload answer dropped",
          {{"command", "image upload"}, {"fault", "drop"}, {"times", 1}},
+         true,
+         false},
+        {"slow test answer",
+         {{"command", "image test"}, {"fault", "slow"}, {"delay", 2}},
+         false,
          true},
-        {"slow test answer", {{"command", "image test"}, {"fault", "slow"}, {"delay", 2}}, false},
-        {"error code on test", {{"command", "image test"}, {"fault", "rc"}, {"rc", 6}}, false},
+        {"error code on test",
+         {{"command", "image test"}, {"fault", "rc"}, {"rc", 6}},
+         false,
+         false},
         {"group error on upload",
          {{"command", "image upload"}, {"fault", "err"}, {"group", 1}, {"rc", 4}},
+         false,
          false},
         {"recorder gone mid-upload",
          {{"command", "image upload"}, {"fault", "vanish"}, {"afterOffset", 2000}},
+         false,
          false},
-        {"back on a new path after reset", {{"command", "reset"}, {"fault", "newPath"}}, true},
+        {"back on a new path after reset",
+         {{"command", "reset"}, {"fault", "newPath"}},
+         true,
+         false},
     };
     QTemporaryDir dir;
     const QString image = dir.filePath("recorder-2.0.0.bin");
@@ -169,7 +186,7 @@ TEST(NativeRecorder, InjectedFaultsEndInBoundedTimeWithTheStateIntact) {
         SimulatedRecorder recorder({{"smpFaults", QJsonArray{c.fault}}});
         SmpSimulator simulator;
         ASSERT_FALSE(simulator.port().isEmpty()) << simulator.errors().toStdString();
-        const Run run = update(simulator.port(), image);
+        const UpdateRun run = update(simulator.port(), image);
         EXPECT_LT(run.elapsedMs, 30000);
         if (c.succeeds) {
             EXPECT_EQ(run.states.last(), "FirmwareState.updateSuccess()");
@@ -180,7 +197,7 @@ TEST(NativeRecorder, InjectedFaultsEndInBoundedTimeWithTheStateIntact) {
                   "FirmwareState.updateError(message: FirmwareErrorType.update)");
         EXPECT_EQ(slotOf(recorder, 0).value("version").toString(), "1.1.0");
         EXPECT_TRUE(slotOf(recorder, 0).value("confirmed").toBool());
-        EXPECT_FALSE(slotOf(recorder, 1).value("pending").toBool());
+        EXPECT_EQ(slotOf(recorder, 1).value("pending").toBool(), c.testMarked);
     }
 }
 

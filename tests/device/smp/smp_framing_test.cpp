@@ -193,8 +193,9 @@ TEST(SmpAnswers, ErrorsOfBothVersionsBecomeTexts) {
         SCOPED_TRACE(c.name);
         const std::optional<SmpAnswerError> error = smpAnswerError(c.body);
         ASSERT_EQ(error.has_value(), c.error);
-        if (error)
+        if (error) {
             EXPECT_EQ(error->text, QString::fromLatin1(c.text));
+        }
     }
     EXPECT_EQ(smpAnswerError(QCborMap{{QLatin1String("err"), groupError}})->group, 1);
 }
