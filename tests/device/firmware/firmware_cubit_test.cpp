@@ -371,9 +371,12 @@ TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
         EXPECT_TRUE(recorder.calls().isEmpty()) << c.what;
 
         other.reset();
-        runToEnd(c.start(cubit));
+        FirmwareCubit again(quickOptions());
+        Published after(again);
+        runToEnd(c.start(again));
         EXPECT_FALSE(recorder.calls().isEmpty()) << c.what;
-        EXPECT_NE(cubit.state(), c.refused) << c.what;
+        for (const FirmwareState &state : after.states)
+            EXPECT_NE(state, c.refused) << c.what;
         EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << c.what << " gave it back";
     }
 
