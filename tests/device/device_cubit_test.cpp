@@ -220,6 +220,8 @@ TEST(DeviceCubitWithSimulator, AMissingOrNonExecutableClientIsSaidOncePerCheck) 
         test::ConsoleCapture console;
         DeviceCubitOptions options;
         options.mcumgrPath = [path]() -> QCoro::Task<QString> { co_return path; };
+        // The tool alone: automatically, the native client would take over.
+        options.transport = RecorderTransport::mcumgr;
         DeviceCubit cubit(options);
         QSignalSpy problems(&cubit, &DeviceCubit::recorderProblemChanged);
         ASSERT_TRUE(waitFor([&] { return console.count(path, true) == 1; }));

@@ -21,9 +21,9 @@ RecorderReply failure(const SmpError &error, const QString &port) {
         break;
     case SmpError::Kind::busy:
     case SmpError::Kind::port:
-        // Both may pass: the other program lets go, the recorder comes back.
         reply.status = RecorderReply::Status::failed;
-        reply.busy = true;
+        // Another program may let go of the port; a port that is not there stays away.
+        reply.busy = error.kind() == SmpError::Kind::busy;
         reply.problem = error.message();
         reply.problemKind = error.kind() == SmpError::Kind::busy ? RecorderProblemKind::busy
                                                                  : RecorderProblemKind::other;
