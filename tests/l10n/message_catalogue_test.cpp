@@ -3,6 +3,7 @@
 #include "l10n/message_lookup.h"
 #include "l10n/s.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "support/console_capture.h"
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QJsonArray>
