@@ -1,5 +1,7 @@
 #include "support/smp_simulator.h"
 
+#include "test_paths.h"
+
 namespace qorvin::test {
 
 QString simulatorProgram() {
