@@ -60,6 +60,15 @@ int severity(QtMsgType type) {
     return 0;
 }
 
+// The log holds the user's FHIR reference and server answers: the owner alone may read it,
+// whatever the umask. An existing file from before is narrowed too.
+void openOwnerOnly(QFile &file) {
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly))
+        return;
+    file.setPermissions(ownerOnly);
+}
+
 void rotateIfNeeded(SinkState &state) {
     if (state.file.size() < state.sinks.rotateAtBytes)
         return;
@@ -69,7 +78,7 @@ void rotateIfNeeded(SinkState &state) {
     for (int i = state.sinks.keptFiles - 1; i >= 1; --i)
         QFile::rename(base + QStringLiteral(".%1").arg(i), base + QStringLiteral(".%1").arg(i + 1));
     QFile::rename(base, base + QStringLiteral(".1"));
-    state.file.open(QIODevice::WriteOnly | QIODevice::Append);
+    openOwnerOnly(state.file);
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -124,7 +133,7 @@ void AppLogger::installSinks(const LogSinks &sinks) {
         if (!sinks.filePath.isEmpty()) {
             QDir().mkpath(QFileInfo(sinks.filePath).absolutePath());
             state.file.setFileName(sinks.filePath);
-            state.file.open(QIODevice::WriteOnly | QIODevice::Append);
+            openOwnerOnly(state.file);
         }
         if (state.installed)
             return;

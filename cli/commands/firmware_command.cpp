@@ -38,7 +38,7 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
             co_return kJobFailed;
         }
         if (!file.isFile()) {
-            err() << "not a file: " << words.at(1) << Qt::endl;
+            err() << "not a file: " << escapeField(words.at(1)) << Qt::endl;
             co_return kJobFailed;
         }
         image = file.absoluteFilePath();
@@ -49,7 +49,7 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         co_return kJobFailed;
     FirmwareCubit cubit;
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
-                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+                     [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
     QCoro::Task<> running =
         update ? cubit.startFirmwareUpdate(image, *conn) : cubit.startFirmwareRollback(*conn);
     co_await running;
