@@ -4,8 +4,8 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
-#include "utils/terminal_text.h"
 #include "jobs/jobs_cubit.h"
+#include "utils/terminal_text.h"
 
 namespace qorvin::cli {
 

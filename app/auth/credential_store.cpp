@@ -45,8 +45,8 @@ CredentialStore::CredentialStore(QString service, std::chrono::milliseconds secr
 
 QCoro::Task<SecretServiceAnswer> CredentialStore::ask(Request request, QString key,
                                                       QByteArray secret) {
-    const std::unique_ptr<QKeychain::Job> job = keychainJob(
-        service_, request == Request::read, request == Request::write, key, secret);
+    const std::unique_ptr<QKeychain::Job> job =
+        keychainJob(service_, request == Request::read, request == Request::write, key, secret);
     // QtKeychain never answers synchronously, so the finished signal is awaited.
     job->start();
     co_await qCoro(job.get(), &QKeychain::Job::finished);
@@ -72,10 +72,9 @@ CredentialStore::askWithin(Request request, QString key, QByteArray secret) {
         co_await awaitWithin(ask(request, key, secret), secretServiceWait_);
     if (!answer) {
         timedOut_ = true;
-        fallBackToMemory(QStringLiteral("the secret service did not answer within %1 s")
-                             .arg(std::chrono::duration_cast<std::chrono::seconds>(
-                                      secretServiceWait_)
-                                      .count()));
+        fallBackToMemory(
+            QStringLiteral("the secret service did not answer within %1 s")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(secretServiceWait_).count()));
     }
     co_return answer;
 }
@@ -139,8 +138,7 @@ QCoro::Task<> CredentialStore::write(QString key, QByteArray secret) {
 QCoro::Task<> CredentialStore::remove(QString key) {
     memory_.remove(key);
     const bool persistent = persistent_;
-    const std::optional<SecretServiceAnswer> answer =
-        co_await askWithin(Request::remove, key, {});
+    const std::optional<SecretServiceAnswer> answer = co_await askWithin(Request::remove, key, {});
     // Memory only: the secret service was asked on the off chance; its failure changes nothing.
     if (!persistent || !answer)
         co_return;

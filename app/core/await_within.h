@@ -13,8 +13,7 @@ namespace qorvin {
 
 namespace detail {
 
-template <typename T>
-struct RaceState {
+template <typename T> struct RaceState {
     std::optional<T> result;
     std::exception_ptr error;
     bool settled = false;

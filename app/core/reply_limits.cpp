@@ -31,13 +31,12 @@ ReplyLimit::ReplyLimit(QNetworkReply *reply, ReplyLimits limits)
                         : QStringLiteral("the server did not answer within %1 ms")
                               .arg(limits_.deadline.count()));
     });
-    progress_ = QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                                 [this](qint64 received, qint64 total) {
-                                     if (received > limits_.maxAnswerBytes ||
-                                         total > limits_.maxAnswerBytes)
-                                         cut(QStringLiteral("the server's answer is larger than ") +
-                                             megabytes(limits_.maxAnswerBytes));
-                                 });
+    progress_ = QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
+            if (received > limits_.maxAnswerBytes || total > limits_.maxAnswerBytes)
+                cut(QStringLiteral("the server's answer is larger than ") +
+                    megabytes(limits_.maxAnswerBytes));
+        });
     deadline_.start(limits_.deadline);
 }
 

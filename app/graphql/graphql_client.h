@@ -20,8 +20,8 @@ namespace qorvin {
 // Before each request it asks for the access token; a token gives "Authorization: Bearer …",
 // none gives no header. Nothing is cached: every call goes to the server. TLS verification
 // stays on; redirects are followed only within the endpoint's origin, so the token never
-// reaches another server. Each exchange is bounded in time and answer size. Requests still under way when the client goes are aborted: they fail, so whoever
-// awaits them carries on.
+// reaches another server. Each exchange is bounded in time and answer size. Requests still under
+// way when the client goes are aborted: they fail, so whoever awaits them carries on.
 class GraphQlClient : public QObject {
     Q_OBJECT
 public:

@@ -57,8 +57,8 @@ QCoro::Task<int> loginCommand(QStringList arguments) {
               << escapeMessage(reason) << Qt::endl;
         co_return kJobFailed;
     }
-    out() << "Signed in as " << escapeField(state.authenticated()->userReference.value_or(QString()))
-          << Qt::endl;
+    out() << "Signed in as "
+          << escapeField(state.authenticated()->userReference.value_or(QString())) << Qt::endl;
     co_return kSuccess;
 }
 
@@ -120,8 +120,8 @@ QCoro::Task<int> whoamiCommand(QStringList arguments) {
         out() << QJsonDocument(json).toJson(QJsonDocument::Compact) << Qt::endl;
         co_return kSuccess;
     }
-    out() << "reference: " << escapeField(user.userReference.value_or(QStringLiteral("(anonymous)")))
-          << '\n';
+    out() << "reference: "
+          << escapeField(user.userReference.value_or(QStringLiteral("(anonymous)"))) << '\n';
     for (const PractitionerRole &role : roles) {
         out() << "role: " << escapeField(roleCodes(role).join(u','));
         if (role.organization && role.organization->reference)

@@ -86,7 +86,8 @@ bool takeFlag(QStringList &arguments, const QString &flag) {
 }
 
 int usageError(const Command &command, const QString &problem) {
-    err() << "qorvin: " << escapeMessage(problem) << Qt::endl << "usage: " << command.usage << Qt::endl;
+    err() << "qorvin: " << escapeMessage(problem) << Qt::endl
+          << "usage: " << command.usage << Qt::endl;
     return kUsageError;
 }
 

@@ -99,8 +99,7 @@ void printText(const QJsonObject &fields) {
           << "cpu id: " << escapeField(fields.value("cpuID").toString()) << '\n'
           << "voltage: " << fields.value("voltage").toDouble() << " mV\n"
           << "battery: " << escapeField(fields.value("battery").toString()) << '\n'
-          << "current version: " << escapeField(fields.value("currentVersion").toString())
-          << '\n'
+          << "current version: " << escapeField(fields.value("currentVersion").toString()) << '\n'
           << "previous version: " << escapeField(fields.value("previousVersion").toString())
           << Qt::endl;
     printRegistration(fields);
@@ -128,8 +127,7 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
         const QJsonObject known = co_await lookUp(*services.devices, cpuID);
         if (known.value("registered").toBool()) {
             out() << "already registered\n"
-                  << "device id: " << escapeField(known.value("deviceId").toString())
-                  << Qt::endl;
+                  << "device id: " << escapeField(known.value("deviceId").toString()) << Qt::endl;
             co_return kSuccess;
         }
         QCoro::Task<> registration = cubit.registerWith(auth, *services.devices);
@@ -142,8 +140,7 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
         }
         out() << "registered\n"
               << "device id: "
-              << escapeField(registered->deviceData->device->value("id").toString())
-              << Qt::endl;
+              << escapeField(registered->deviceData->device->value("id").toString()) << Qt::endl;
         co_return kSuccess;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());

@@ -21,7 +21,8 @@ QCoro::Task<JobState> followJob(QString label, JobCubit *job) {
     if (end.isFailed()) {
         end.when<void>([](const std::optional<QString> &) {},
                        [](const std::optional<QString> &error) {
-                           err() << escapeMessage(error.value_or(QStringLiteral("failed"))) << Qt::endl;
+                           err() << escapeMessage(error.value_or(QStringLiteral("failed")))
+                                 << Qt::endl;
                        },
                        [] {}, [](int) {});
     }

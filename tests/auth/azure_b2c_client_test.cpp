@@ -28,8 +28,8 @@ public:
         QUrl back = redirectUri;
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("code"), QStringLiteral("the-code"));
-        query.addQueryItem(QStringLiteral("state"), QUrlQuery(authorizeUrl).queryItemValue(
-                                                        QStringLiteral("state")));
+        query.addQueryItem(QStringLiteral("state"),
+                           QUrlQuery(authorizeUrl).queryItemValue(QStringLiteral("state")));
         back.setQuery(query);
         co_return back;
     }
@@ -77,8 +77,7 @@ TEST_F(AzureB2cClientTest, TokenRequestsToAMisbehavingProviderEndWithAClearFailu
     ReturningBrowser browser;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
-        AzureB2cClient client(config(), servers.url(QString::fromLatin1(c.kind)).toString(),
-                              store);
+        AzureB2cClient client(config(), servers.url(QString::fromLatin1(c.kind)).toString(), store);
         client.setBrowser(&browser);
         client.setLimits({std::chrono::seconds(2), 64 * 1024});
         const LoginResult result = waitForTask(client.login());

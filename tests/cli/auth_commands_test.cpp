@@ -9,13 +9,13 @@
 #include "support/test_support.h"
 
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -166,9 +166,8 @@ TEST_F(AuthCommands, DeviceRegistersTheRecorderForTheFirstOrganisationOnce) {
 QByteArray getStatusLine(const QUrl &url) {
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(url));
-    waitForTask([](QNetworkReply *r) -> QCoro::Task<> {
-        co_await qCoro(r).waitForFinished();
-    }(reply));
+    waitForTask(
+        [](QNetworkReply *r) -> QCoro::Task<> { co_await qCoro(r).waitForFinished(); }(reply));
     const QByteArray status =
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toByteArray() + ' ' +
         reply->readAll();

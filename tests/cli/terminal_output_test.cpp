@@ -42,9 +42,14 @@ TEST(TerminalOutput, NamesWithEscapeSequencesArePrintedEscaped) {
         {"download of a missing export", {QStringLiteral("download"), missing}, 1},
         {"verify of a missing export", {QStringLiteral("verify"), missing}, 1},
         {"analyze of a missing export", {QStringLiteral("analyze"), missing}, 1},
-        {"remove of a missing export", {QStringLiteral("exports"), QStringLiteral("remove"), missing}, 1},
+        {"remove of a missing export",
+         {QStringLiteral("exports"), QStringLiteral("remove"), missing},
+         1},
         {"unknown command", {QStringLiteral("\x1b[2Jnothing")}, 2},
-        {"unknown setting", {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("\x1b[2J"), QStringLiteral("x")}, 2},
+        {"unknown setting",
+         {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("\x1b[2J"),
+          QStringLiteral("x")},
+         2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +58,8 @@ TEST(TerminalOutput, NamesWithEscapeSequencesArePrintedEscaped) {
         EXPECT_FALSE(hasRawControl(result.stdOut)) << result.stdOut.toStdString();
         EXPECT_FALSE(hasRawControl(result.stdErr)) << result.stdErr.toStdString();
         EXPECT_TRUE((result.stdOut + result.stdErr).contains(QStringLiteral("\\x1b[")))
-            << "the name is still there, escaped: " << (result.stdOut + result.stdErr).toStdString();
+            << "the name is still there, escaped: "
+            << (result.stdOut + result.stdErr).toStdString();
     }
     const test::CliResult settings = test::runCli({QStringLiteral("settings")}, home);
     EXPECT_TRUE(settings.stdOut.contains(QStringLiteral("analysis-binary: ") + home.path() +

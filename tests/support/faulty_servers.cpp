@@ -55,8 +55,8 @@ QByteArray FaultyServers::http(const QByteArray &method, const QUrl &url) {
 }
 
 int FaultyServers::heldCount() {
-    return QJsonDocument::fromJson(http("GET", url(QStringLiteral("control"),
-                                                    QStringLiteral("/held"))))
+    return QJsonDocument::fromJson(
+               http("GET", url(QStringLiteral("control"), QStringLiteral("/held"))))
         .object()
         .value(QStringLiteral("held"))
         .toInt();

@@ -26,8 +26,8 @@ QCoro::Task<SecretServiceAnswer> SecretServiceStandIn::ask(Request request, QStr
         };
         co_await Held{&waiting_};
         // Ended without an answer: nothing here may touch this object any more.
-        co_return SecretServiceAnswer{SecretServiceAnswer::Outcome::serviceMissing, {},
-                                      QStringLiteral("cancelled")};
+        co_return SecretServiceAnswer{
+            SecretServiceAnswer::Outcome::serviceMissing, {}, QStringLiteral("cancelled")};
     }
     SecretServiceAnswer answer;
     switch (request) {
