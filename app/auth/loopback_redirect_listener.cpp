@@ -59,6 +59,9 @@ bool LoopbackRedirectListener::listen(QDeadlineTimer deadline) {
         error_ = QStringLiteral("not an http address on this machine's loopback with a port");
         return false;
     }
+    // Room for a burst of connections while the event loop is busy, so the browser's own
+    // request is not left waiting for the kernel to try again.
+    server_->setListenBacklogSize(1024);
     if (!server_->listen(*address, quint16(redirectUri_.port()))) {
         error_ = server_->errorString();
         return false;
@@ -86,7 +89,8 @@ void LoopbackRedirectListener::acceptConnections() {
             socket->deleteLater();
         });
         slow->start(kRequestHeadMs);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        // In the socket's own context, so ending the reading leaves the count above alone.
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { readRequest(socket); });
         if (socket->bytesAvailable() > 0)
             readRequest(socket);
     }
@@ -98,7 +102,7 @@ void LoopbackRedirectListener::readRequest(QTcpSocket *socket) {
     QByteArray head = socket->property(kHeadProperty).toByteArray();
     head += socket->read(kMaxHeadBytes + 1 - head.size());
     if (head.size() > kMaxHeadBytes) {
-        socket->disconnect(this);
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
         answer(socket, "431 Request Header Fields Too Large", "The request is too large.\n");
         return;
     }
@@ -106,7 +110,7 @@ void LoopbackRedirectListener::readRequest(QTcpSocket *socket) {
         socket->setProperty(kHeadProperty, head);
         return;
     }
-    socket->disconnect(this);
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     socket->setProperty(kHeadProperty, QVariant());
     handleRequest(socket, head);
 }

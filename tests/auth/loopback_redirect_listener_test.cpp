@@ -8,11 +8,17 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace qorvin {
 namespace {
@@ -79,29 +85,47 @@ TEST_F(LoopbackListener, OnlyTheSignInsOwnStateEndsTheWait) {
     EXPECT_EQ(listener.redirected()->query(), QStringLiteral("code=c&state=the-state"));
 }
 
+// What a flood from another program looks like: plain sockets, as fast as they go.
+void flood(quint16 port, int connections) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const QByteArray forged = get("/callback?code=c&state=forged");
+    for (int i = 0; i < connections; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            // Half of them send a whole wrong request, a quarter half a request, the rest
+            // nothing; all go without waiting for an answer.
+            if (i % 2 == 1) [[maybe_unused]]
+                const auto sent = ::send(fd, forged.data(), forged.size(), 0);
+            else if (i % 4 == 0) [[maybe_unused]]
+                const auto sent = ::send(fd, "GET /callback?st", 16, 0);
+        }
+        ::close(fd);
+    }
+}
+
 TEST_F(LoopbackListener, AThousandRapidConnectionsLeaveItWaitingForTheRedirect) {
     ASSERT_TRUE(listener.listen(QDeadlineTimer(60000)));
-    std::vector<std::unique_ptr<QTcpSocket>> clients;
-    for (int i = 0; i < 1000; ++i) {
-        auto client = std::make_unique<QTcpSocket>();
-        client->connectToHost(QHostAddress::LocalHost, port);
-        // Some say half a request, some a whole wrong one, most nothing; then they go.
-        QTcpSocket *raw = client.get();
-        QObject::connect(raw, &QTcpSocket::connected, raw, [raw, i] {
-            if (i % 3 == 0)
-                raw->write("GET /callback?state=");
-            else if (i % 3 == 1)
-                raw->write(get("/callback?code=c&state=forged"));
-            raw->abort();
-        });
-        clients.push_back(std::move(client));
-        if (i % 50 == 0)
-            QCoreApplication::processEvents();
-    }
-    for (int i = 0; i < 50; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    clients.clear();
+    std::atomic<bool> done = false;
+    std::thread flooding([this, &done] {
+        flood(port, 1000);
+        done = true;
+    });
+    const bool flooded = QTest::qWaitFor([&done] { return done.load(); }, 30000);
+    flooding.join();
+    ASSERT_TRUE(flooded);
+    // Time for the listener to take in what they sent.
+    QTest::qWait(500);
     EXPECT_FALSE(listener.hasEnded());
+
+    // Still answering, one after another, every connection served and let go, and still
+    // waiting for the one redirect that counts.
+    for (int i = 0; i < 2 * LoopbackRedirectListener::kMaxOpenConnections; ++i) {
+        const QByteArray refused = exchange(port, get("/callback?code=c&state=forged"));
+        ASSERT_TRUE(refused.startsWith("HTTP/1.1 400")) << i << ": " << refused.toStdString();
+    }
     const QByteArray answer = exchange(port, get("/callback?code=c&state=the-state"));
     EXPECT_TRUE(answer.contains("Signed in.")) << answer.toStdString();
     EXPECT_TRUE(listener.hasEnded());
