@@ -1,5 +1,7 @@
 #include "app_logger.h"
 
+#include "utils/terminal_text.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -87,7 +89,9 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     SinkState &state = sinkState();
     QMutexLocker lock(&state.mutex);
     if (severity(type) >= severity(state.sinks.consoleMinimum)) {
-        const QByteArray line = record.toUtf8() + '\n';
+        // Records carry server answers and outside names: no escape sequence reaches the
+        // terminal.
+        const QByteArray line = escapeMessage(record).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     }

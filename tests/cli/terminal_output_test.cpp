@@ -1,5 +1,6 @@
 // Texts from outside (file and folder names here) reach the terminal escaped, in every stream
 // of every command: an escape sequence in a name never drives the terminal.
+#include "support/faulty_servers.h"
 #include "support/test_support.h"
 
 #include <QRegularExpression>
@@ -65,6 +66,43 @@ TEST(TerminalOutput, NamesWithEscapeSequencesArePrintedEscaped) {
     EXPECT_TRUE(settings.stdOut.contains(QStringLiteral("analysis-binary: ") + home.path() +
                                          QStringLiteral("/name\\x1b]0;owned\\x07\\x1b[2J\n")))
         << settings.stdOut.toStdString();
+}
+
+// What a server sends: a device id, an error message, an error page; shown on stdout, in the
+// reason on stderr and in the error log record on stderr.
+TEST(TerminalOutput, ServerTextsArePrintedEscaped) {
+    test::FaultyServers servers;
+    test::IsolatedHome home;
+    const QString env = home.path() + QStringLiteral("/qorvin.env");
+    const struct {
+        const char *mode;
+        int exitCode;
+        const char *expected;
+    } cases[] = {
+        {"device", 0,
+         "device\\x1b]0;owned\\x07\\x1b[2J\tcpu\\x1b]0;owned\\x07\\x1b[2J\t"
+         "Organization/\\x1b]0;owned\\x07\\x1b[2J\n"},
+        {"error", 1, "bad\\x1b]0;owned\\x07\\x1b[2J"},
+        {"status", 1, "broken\\x1b]0;owned\\x07\\x1b[2J"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::writeFile(env,
+                        "BASEURL_GRAPHQL=" +
+                            servers
+                                .url(QStringLiteral("hostile"), u'/' + QString::fromLatin1(c.mode) +
+                                                                    QStringLiteral("/graphql"))
+                                .toEncoded() +
+                            '\n');
+        const test::CliResult result = test::runCli(
+            {QStringLiteral("--env"), env, QStringLiteral("fhir"), QStringLiteral("devices")},
+            home);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.stdErr.toStdString();
+        EXPECT_FALSE(hasRawControl(result.stdOut)) << result.stdOut.toStdString();
+        EXPECT_FALSE(hasRawControl(result.stdErr)) << result.stdErr.toStdString();
+        EXPECT_TRUE((result.stdOut + result.stdErr).contains(QString::fromLatin1(c.expected)))
+            << result.stdOut.toStdString() << result.stdErr.toStdString();
+    }
 }
 
 } // namespace

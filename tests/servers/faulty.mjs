@@ -10,6 +10,9 @@
 //   /redirect/...  answers 307 to the same path on "other", a different origin
 //   /held/...      holds the request until POST /control/release answers every held one with
 //                  fresh tokens; GET /control/held gives how many were held so far
+//   /hostile/device/...  a device search answer whose texts carry terminal escape sequences
+//   /hostile/error/...   a GraphQL error whose message carries them
+//   /hostile/status/...  a 500 whose body carries them
 // "other" answers every request with an empty GraphQL answer and records it:
 //   GET /control/seen   [{path, authorization}]
 import http from 'node:http';
@@ -67,6 +70,23 @@ const base = http.createServer((req, res) => {
   if (kind === 'redirect') {
     res.writeHead(307, { location: `http://${HOST}:${other.address().port}${req.url}` });
     return res.end();
+  }
+  if (kind === 'hostile') {
+    const escape = '\u001b]0;owned\u0007\u001b[2J';
+    const mode = req.url.split('/')[2];
+    if (mode === 'device') {
+      const resource = {
+        id: `device${escape}`,
+        identifier: [{ value: `cpu${escape}` }],
+        owner: { reference: `Organization/${escape}` },
+      };
+      return json(res, 200, {
+        data: { DeviceConnection: { count: 1, edges: [{ mode: 'match', resource }] } },
+      });
+    }
+    if (mode === 'error') return json(res, 200, { errors: [{ message: `bad${escape}` }] });
+    res.writeHead(500, { 'content-type': 'text/plain' });
+    return res.end(`broken${escape}`);
   }
   if (kind === 'held') {
     heldCount += 1;
