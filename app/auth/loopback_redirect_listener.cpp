@@ -115,16 +115,16 @@ void LoopbackRedirectListener::readRequest(QTcpSocket *socket) {
     handleRequest(socket, head);
 }
 
-bool LoopbackRedirectListener::handleRequest(QTcpSocket *socket, const QByteArray &head) {
+void LoopbackRedirectListener::handleRequest(QTcpSocket *socket, const QByteArray &head) {
     const std::optional<QByteArray> target = getTarget(head);
     if (!target) {
         answer(socket, "400 Bad Request", "Not a sign-in redirect.\n");
-        return false;
+        return;
     }
     const QUrl reached = redirectUri_.resolved(QUrl::fromEncoded(*target));
     if (reached.path() != redirectUri_.path()) {
         answer(socket, "404 Not Found", "Not the sign-in address.\n");
-        return false;
+        return;
     }
     const QUrlQuery query(reached);
     // The state first: an answer that does not carry this sign-in's own state was not started
@@ -134,7 +134,7 @@ bool LoopbackRedirectListener::handleRequest(QTcpSocket *socket, const QByteArra
         answer(socket, "400 Bad Request",
                "This answer does not belong to the sign-in under way. Start the sign-in again "
                "from the address qorvin printed.\n");
-        return false;
+        return;
     }
     if (query.hasQueryItem(QStringLiteral("error")))
         answer(socket, "200 OK", "The sign-in did not complete. You can close this page.\n");
@@ -142,7 +142,6 @@ bool LoopbackRedirectListener::handleRequest(QTcpSocket *socket, const QByteArra
         answer(socket, "200 OK", "Signed in. You can close this page.\n");
     socket->flush();
     finish(reached);
-    return true;
 }
 
 void LoopbackRedirectListener::finish(std::optional<QUrl> redirected) {

@@ -50,8 +50,8 @@ Q_SIGNALS:
 private:
     void acceptConnections();
     void readRequest(QTcpSocket *socket);
-    // Answers one request head; true when it was the awaited redirect.
-    bool handleRequest(QTcpSocket *socket, const QByteArray &head);
+    // Answers one request head; the awaited redirect ends the wait.
+    void handleRequest(QTcpSocket *socket, const QByteArray &head);
     void finish(std::optional<QUrl> redirected);
 
     QUrl redirectUri_;
