@@ -1,6 +1,7 @@
 // The start-up measurement run of the real program: it reports and quits also when nobody is
 // signed in, where the first frame is the sign-in page's.
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
