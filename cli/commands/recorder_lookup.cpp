@@ -2,6 +2,7 @@
 
 #include "cli_context.h"
 #include "device/device_cubit.h"
+#include "utils/terminal_text.h"
 
 #include <QCoroSignal>
 
@@ -25,7 +26,7 @@ lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport
 
     if (cubit->state().isInitial()) {
         if (!cubit->recorderProblem().isEmpty())
-            err() << cubit->recorderProblem() << Qt::endl;
+            err() << escapeMessage(cubit->recorderProblem()) << Qt::endl;
         else
             err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
                   << Qt::endl;
