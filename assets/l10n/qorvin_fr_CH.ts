@@ -711,5 +711,29 @@
         <source>deviceFirmwareChooseFile</source>
         <translation>Choisir un fichier de micrologiciel (.bin)</translation>
     </message>
+    <message>
+        <source>fileCopyingStagingError</source>
+        <translation>La copie n'a pas pu commencer : le dossier %1 n'a pas pu être créé (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>La carte SD a été retirée pendant la copie. Les enregistrements déjà copiés figurent sous « %1 ».</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>La carte SD a été retirée pendant la copie. Aucun enregistrement n'a été copié.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>L'enregistrement de l'appareil n'a pas pu être vérifié sur le serveur. Appuyez sur « %1 » pour réessayer.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>La page de connexion n'a pas pu être chargée. Vérifiez votre connexion Internet et réessayez.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 </TS>

@@ -36,6 +36,12 @@ FirmwareBlocListener::FirmwareBlocListener(FirmwareCubit &firmware, DeviceCubit 
     connect(&firmware_, &StateHolderBase::changed, this, &FirmwareBlocListener::react);
 }
 
+FirmwareBlocListener::~FirmwareBlocListener() {
+    // The dialog belongs to the window, which outlives the page (a sign-out while the recorder
+    // restarts): left open it would keep the whole window modal for ever.
+    closeProgressDialog();
+}
+
 void FirmwareBlocListener::react() {
     using namespace firmware_state;
     const FirmwareState &state = firmware_.state();
