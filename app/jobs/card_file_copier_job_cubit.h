@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filemanagement/models/sd_card_model.h"
+#include "cards/sd_card_model.h"
 #include "jobs/job_cubit.h"
 #include "jobs/model/rsync_response.h"
 #include "platform/sd_card_platform.h"
