@@ -60,6 +60,11 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     column->addWidget(view, 1);
     auto *failure = new LoadFailurePanel([] { return S().signInLoadError(); }, [this] { retry(); },
                                          [this] { Q_EMIT finished(QUrl()); }, page);
+    // White as the provider's page it stands in for, so its buttons stand out.
+    failure->setAutoFillBackground(true);
+    QPalette white = failure->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    failure->setPalette(white);
     failure->hide();
     column->addWidget(failure, 1);
     connect(cancel, &QPushButton::clicked, this, [this] { Q_EMIT finished(QUrl()); });
