@@ -326,13 +326,14 @@ class Walk:
         self.begin("card pulled during a copy")
         self.app.press("File Management", role="page tab")
         self.app.wait_text("PULLED_SD")
-        total = len(list(self.pulled_card.glob("*.lmr")))
+        staging = pathlib.Path(json.loads(self.qorvin("paths", "--json").stdout)["supportDir"]) \
+            / "qorvinFiles"
         self.app.press("Copy PULLED_SD")
-        # rsync removes each recording from the card once it has arrived.
+        # Pulled once a first recording has fully arrived (rsync names it only when complete).
         deadline = time.monotonic() + 60
-        while len(list(self.pulled_card.glob("*.lmr"))) == total:
+        while not any(staging.glob("*/*/[!.]*.lmr")):
             if time.monotonic() > deadline:
-                raise StepFailed(f"{self.step}: no recording left the card in 60 s")
+                raise StepFailed(f"{self.step}: no recording arrived in {staging} in 60 s")
             time.sleep(0.1)
         shutil.rmtree(self.pulled_card)
         self.app.wait_text("The SD card was removed during the copy", timeout=60)
