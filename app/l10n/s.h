@@ -229,6 +229,10 @@ public:
     [[nodiscard]] QString deviceLookupError(const QString &refresh) const;
     [[nodiscard]] QString signInLoadError() const;
     [[nodiscard]] QString signInLoadCancel() const;
+    [[nodiscard]] QString deviceFirmwareNotAnImage() const;
+    [[nodiscard]] QString deviceFirmwareTooLarge() const;
+    [[nodiscard]] QString deviceFirmwareUnreadable() const;
+    [[nodiscard]] QString deviceRecorderBusy() const;
 };
 
 } // namespace qorvin
