@@ -770,6 +770,8 @@ QString S::signInLoadError() const {
 
 QString S::signInLoadCancel() const {
     return message("signInLoadCancel", QStringLiteral("Cancel"));
+}
+
 QString S::deviceFirmwareNotAnImage() const {
     return message("deviceFirmwareNotAnImage",
                    QStringLiteral("This file is not a firmware image. Please upload a .bin "

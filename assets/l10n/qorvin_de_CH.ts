@@ -734,6 +734,8 @@
     <message>
         <source>signInLoadCancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

@@ -734,6 +734,8 @@
     <message>
         <source>signInLoadCancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

@@ -725,7 +725,7 @@
     </message>
     <message>
         <source>deviceLookupError</source>
-        <translation>L'enregistrement de l'appareil n'a pas pu être vérifié sur le serveur. Appuyez sur « %1 » pour réessayer.</translation>
+        <translation>Le serveur n'a pas pu dire si ce dispositif est enregistré. Appuyez sur « %1 » pour réessayer.</translation>
     </message>
     <message>
         <source>signInLoadError</source>
@@ -734,6 +734,8 @@
     <message>
         <source>signInLoadCancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>
