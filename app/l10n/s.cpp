@@ -759,6 +759,44 @@ QString S::deviceFirmwareChooseFile() const {
     return message("deviceFirmwareChooseFile", QStringLiteral("Choose a .bin firmware file"));
 }
 
+QString S::fileCopyingStagingError(const QString &folder, const QString &reason) const {
+    return message(
+        "fileCopyingStagingError",
+        QStringLiteral("The copy could not start: the folder %1 could not be created (%2)."),
+        {folder, reason});
+}
+
+QString S::fileCopyingCardRemoved(const QString &listTitle) const {
+    return message("fileCopyingCardRemoved",
+                   QStringLiteral("The SD card was removed during the copy. The recordings copied "
+                                  "so far are listed under “%1”."),
+                   {listTitle});
+}
+
+QString S::fileCopyingCardRemovedNothingCopied() const {
+    return message(
+        "fileCopyingCardRemovedNothingCopied",
+        QStringLiteral("The SD card was removed during the copy. No recording was copied."));
+}
+
+QString S::deviceLookupError(const QString &refresh) const {
+    return message("deviceLookupError",
+                   QStringLiteral("The recorder's registration could not be checked on the server. "
+                                  "Press “%1” to try again."),
+                   {refresh});
+}
+
+QString S::signInLoadError() const {
+    return message(
+        "signInLoadError",
+        QStringLiteral(
+            "The sign-in page could not be loaded. Check your internet connection and try again."));
+}
+
+QString S::signInLoadCancel() const {
+    return message("signInLoadCancel", QStringLiteral("Cancel"));
+}
+
 QString S::deviceFirmwareNotAnImage() const {
     return message("deviceFirmwareNotAnImage",
                    QStringLiteral("This file is not a firmware image. Please upload a .bin "

@@ -224,6 +224,15 @@ public:
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
     [[nodiscard]] QString deviceFirmwareChooseFile() const;
+
+    // A failed copy, lookup or sign-in page
+    [[nodiscard]] QString fileCopyingStagingError(const QString &folder,
+                                                  const QString &reason) const;
+    [[nodiscard]] QString fileCopyingCardRemoved(const QString &listTitle) const;
+    [[nodiscard]] QString fileCopyingCardRemovedNothingCopied() const;
+    [[nodiscard]] QString deviceLookupError(const QString &refresh) const;
+    [[nodiscard]] QString signInLoadError() const;
+    [[nodiscard]] QString signInLoadCancel() const;
     [[nodiscard]] QString deviceFirmwareNotAnImage() const;
     [[nodiscard]] QString deviceFirmwareTooLarge() const;
     [[nodiscard]] QString deviceFirmwareUnreadable() const;

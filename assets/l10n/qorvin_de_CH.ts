@@ -728,6 +728,30 @@
         <translation>Firmware-Datei (.bin) auswählen</translation>
     </message>
     <message>
+        <source>fileCopyingStagingError</source>
+        <translation>Das Kopieren konnte nicht beginnen: Der Ordner %1 konnte nicht angelegt werden (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>Die SD-Karte wurde während des Kopierens entfernt. Die bisher kopierten Aufnahmen stehen unter «%1».</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>Die SD-Karte wurde während des Kopierens entfernt. Es wurde keine Aufnahme kopiert.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>Die Registrierung des Geräts konnte auf dem Server nicht geprüft werden. Drücken Sie «%1», um es erneut zu versuchen.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>Die Anmeldeseite konnte nicht geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

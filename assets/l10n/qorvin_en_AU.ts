@@ -728,6 +728,30 @@
         <translation>Choose a .bin firmware file</translation>
     </message>
     <message>
+        <source>fileCopyingStagingError</source>
+        <translation>The copy could not start: the folder %1 could not be created (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>The SD card was removed during the copy. The recordings copied so far are listed under “%1”.</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>The SD card was removed during the copy. No recording was copied.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>The recorder's registration could not be checked on the server. Press “%1” to try again.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>The sign-in page could not be loaded. Check your internet connection and try again.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

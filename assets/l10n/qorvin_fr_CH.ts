@@ -728,6 +728,30 @@
         <translation>Choisir un fichier de micrologiciel (.bin)</translation>
     </message>
     <message>
+        <source>fileCopyingStagingError</source>
+        <translation>La copie n'a pas pu commencer : le dossier %1 n'a pas pu être créé (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>La carte SD a été retirée pendant la copie. Les enregistrements déjà copiés figurent sous « %1 ».</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>La carte SD a été retirée pendant la copie. Aucun enregistrement n'a été copié.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>Le serveur n'a pas pu dire si ce dispositif est enregistré. Appuyez sur « %1 » pour réessayer.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>La page de connexion n'a pas pu être chargée. Vérifiez votre connexion Internet et réessayez.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>

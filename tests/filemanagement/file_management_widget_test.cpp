@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -716,6 +717,20 @@ TEST_F(FileManagement, ACardCopyNeverProcessedIsListedWithAWayToProcessIt) {
     QTest::mouseClick(copies->processButtons().first(), Qt::LeftButton);
     ASSERT_TRUE(page<ExtractorProcessPage>());
     EXPECT_EQ(page<ExtractorProcessPage>()->extractionJob()->sourceDirectory(), staging);
+}
+
+// Back from the extraction screen without processing: its job goes with it instead of waiting
+// in the job list's ownership for the rest of the run.
+TEST_F(FileManagement, LeavingTheExtractionScreenUnprocessedFreesItsJob) {
+    home()->dropArea()->handleDrop({{file("a.lmr"), "a.lmr"}});
+    ASSERT_TRUE(page<ExtractorProcessPage>());
+    QPointer<ExtractorCubit> job = page<ExtractorProcessPage>()->extractionJob();
+    ASSERT_TRUE(job);
+    router->go(QStringLiteral("/auth/extractorHistory"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 5000));
+    EXPECT_TRUE(jobs->findChildren<ExtractorCubit *>().isEmpty());
+    EXPECT_TRUE(jobs->state().isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.path() + "/drop/a.lmr")) << "the dropped file is left alone";
 }
 
 TEST_F(FileManagement, AStatusThatNamesNoValueShowsTheErrorPageInsteadOfADownload) {

@@ -49,6 +49,7 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     , status_(new QLabel)
     , register_(new AsyncButton({QString(), QString(), AsyncButtonStyle::small, true, {}}))
     , registered_(new QPushButton)
+    , lookupError_(new QLabel)
     , battery_(new QWidget)
     , batteryIcon_(new QLabel)
     , batteryText_(new QLabel)
@@ -58,6 +59,7 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     status_->setObjectName(QStringLiteral("Status"));
     register_->setObjectName(QStringLiteral("Register"));
     registered_->setObjectName(QStringLiteral("DeviceRegistered"));
+    lookupError_->setObjectName(QStringLiteral("LookupError"));
     battery_->setObjectName(QStringLiteral("BatteryLine"));
     batteryIcon_->setObjectName(QStringLiteral("BatteryIcon"));
     batteryText_->setObjectName(QStringLiteral("BatteryText"));
@@ -80,6 +82,10 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     picture->setFixedSize(kPictureWidth, kPictureHeight);
     accessibility::markDecorative(picture);
     accessibility::markDecorative(usbIcon_);
+
+    lookupError_->setWordWrap(true);
+    lookupError_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lookupError_->setTextFormat(Qt::PlainText);
 
     // Shown, not pressed: the recorder is known to the server.
     registered_->setFocusPolicy(Qt::TabFocus);
@@ -110,6 +116,7 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     details->addLayout(statusRow);
     details->addWidget(register_, 0, Qt::AlignRight);
     details->addWidget(registered_, 0, Qt::AlignRight);
+    details->addWidget(lookupError_);
     details->addWidget(battery_);
     details->addWidget(problem_);
     details->addStretch(1);
@@ -164,8 +171,12 @@ void DeviceConnectionWidget::follow() {
     status_->setText(connected ? S().deviceConnected() : S().deviceDisconnected());
     status_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(statusColour)));
 
-    const bool lookedUp = connected && connected->deviceData;
+    const bool lookupFailed =
+        connected && connected->deviceData && connected->deviceData->lookupFailed;
+    const bool lookedUp = connected && connected->deviceData && !lookupFailed;
     const bool known = lookedUp && connected->deviceData->device.has_value();
+    lookupError_->setVisible(lookupFailed);
+    lookupError_->setText(lookupFailed ? S().deviceLookupError(S().deviceRefresh()) : QString());
     const bool offerRegister =
         lookedUp && !known && registration_.mayRegister && bool(registration_.registerDevice);
     register_->setVisible(offerRegister);

@@ -34,6 +34,8 @@ public:
     QLabel *statusLabel() const { return status_; }
     AsyncButton *registerButton() const { return register_; }
     QPushButton *registeredMark() const { return registered_; }
+    // Says that the server lookup failed; shown only then.
+    QLabel *lookupError() const { return lookupError_; }
     QWidget *batteryLine() const { return battery_; }
     QLabel *batteryIcon() const { return batteryIcon_; }
     QLabel *batteryText() const { return batteryText_; }
@@ -52,6 +54,7 @@ private:
     QLabel *status_;
     AsyncButton *register_;
     QPushButton *registered_;
+    QLabel *lookupError_;
     QWidget *battery_;
     QLabel *batteryIcon_;
     QLabel *batteryText_;

@@ -49,6 +49,12 @@ void FirmwareBlocListener::showUpload(qint64 acknowledged, qint64 total) {
     bar->setVisible(true);
 }
 
+FirmwareBlocListener::~FirmwareBlocListener() {
+    // The dialog belongs to the window, which outlives the page (a sign-out while the recorder
+    // restarts): left open it would keep the whole window modal for ever.
+    closeProgressDialog();
+}
+
 void FirmwareBlocListener::react() {
     using namespace firmware_state;
     const FirmwareState &state = firmware_.state();
