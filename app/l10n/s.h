@@ -220,6 +220,14 @@ public:
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
     [[nodiscard]] QString deviceFirmwareChooseFile() const;
+    [[nodiscard]] QString historyRowAction(const QString &action, const QString &exportName) const;
+    [[nodiscard]] QString historyEmptyHint() const;
+    [[nodiscard]] QString authRegisterIntro() const;
+    [[nodiscard]] QString authRegisterLinks(const QString &terms, const QString &privacy) const;
+    [[nodiscard]] QString authTermsOfService() const;
+    [[nodiscard]] QString signInCancel() const;
+    [[nodiscard]] QString signInCancelName() const;
+    [[nodiscard]] QString signInPage() const;
 };
 
 } // namespace qorvin

@@ -641,6 +641,8 @@ TEST_F(FileManagement, AnExportNameMustNameOneDirectoryBeforeAnythingIsWritten) 
     ExtractorProcessPage *process = page<ExtractorProcessPage>();
     const std::vector<std::pair<QString, QString>> refused{
         {"", "Please provide a name"},
+        {"   ", "Please provide a name"},
+        {" \t ", "Please provide a name"},
         {"..", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
         {".", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
         {"a/b", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},

@@ -1,5 +1,6 @@
 #include "filemanagement/pages/drag_drop_widget.h"
 
+#include "components/accessibility.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
 #include "jobs/util/job_context.h"
@@ -67,6 +68,7 @@ DragDropWidget::DragDropWidget(Router &router, QWidget *parent)
     zoneColumn->addStretch(1);
     auto *icon = new QLabel(zone_);
     icon->setPixmap(material_icons::pixmap(QStringLiteral("cloud_upload"), theme::primary, 50));
+    accessibility::markDecorative(icon);
     icon->setAlignment(Qt::AlignCenter);
     zoneColumn->addWidget(icon);
     auto *dragTitle = new QLabel(zone_);
