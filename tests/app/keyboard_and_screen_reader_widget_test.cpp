@@ -3,7 +3,6 @@
 #include "components/info_icon.h"
 #include "components/literal_text.h"
 #include "components/navigation_button.h"
-#include "components/side_navigation.h"
 #include "core/app_paths.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
@@ -19,6 +18,7 @@
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_resources_widget.h"
+#include "side_navigation.h"
 #include "support/test_support.h"
 
 #include <QAccessible>
