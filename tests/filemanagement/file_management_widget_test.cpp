@@ -346,7 +346,8 @@ ConfirmationDialog *visibleConfirmation() {
 }
 
 ConfirmationDialog *shownConfirmation() {
-    QTest::qWaitFor([] { return visibleConfirmation() != nullptr; }, 2000);
+    if (!QTest::qWaitFor([] { return visibleConfirmation() != nullptr; }, 2000))
+        return nullptr;
     return visibleConfirmation();
 }
 

@@ -242,15 +242,19 @@ QWidget *DownloaderHistoryWidget::makeGroup(const QString &date,
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header->setFont(theme::font(theme::TextStyle::titleMedium));
     header->setLayoutDirection(Qt::RightToLeft);
-    header->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 8px; text-align: "
-                                         "left; color: %1; }")
-                              .arg(theme::css(theme::onSurface)));
+    header->setStyleSheet(
+        QStringLiteral("QToolButton { border: %2px solid transparent; border-radius: 6px;"
+                       " padding: 4px; text-align: left; color: %1; }"
+                       "QToolButton:focus { border-color: %3; }")
+            .arg(theme::css(theme::onSurface))
+            .arg(theme::kFocusRingWidth)
+            .arg(theme::css(theme::focusRing)));
     column->addWidget(header);
 
     auto *rows = new QWidget(group);
     auto *rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(8, 0, 8, 8);
-    rowsColumn->setSpacing(6);
+    rowsColumn->setSpacing(4);
     column->addWidget(rows);
 
     // Rows are made when the group is first opened: a long history is mostly closed groups.
