@@ -783,6 +783,26 @@ TEST_F(FileManagement, TheProcessScreenListsWhatWasBroughtIn) {
     EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()), (QStringList{"x.zip|2.00 GB"}));
 }
 
+// Sizes are numbers in the interface language: French writes a decimal comma.
+TEST_F(FileManagement, SizesAreWrittenInTheInterfaceLanguage) {
+    const QString archive = file("x.zip", 1'572'864'000);
+    const std::vector<std::pair<QString, QString>> cases{
+        {"fr_CH", "x.zip|1,50 GB"},
+        {"de_CH", "x.zip|1.50 GB"},
+        {"en_AU", "x.zip|1.50 GB"},
+    };
+    for (const auto &[language, shown] : cases) {
+        SCOPED_TRACE(language.toStdString());
+        QCoro::waitFor(S::load(AppLocale::fromLanguageCode(language)));
+        ExtractorProcessRoute route;
+        route.archive = archive;
+        route.push(*router);
+        EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()), QStringList{shown});
+        ExtractorHistoryRoute().go(*router);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(FileManagement, AnExportNameMustNameOneDirectoryBeforeAnythingIsWritten) {
     ExtractorProcessRoute route;
     route.files = QStringList{file("a.lmr")};
