@@ -80,6 +80,7 @@ TEST_F(SmallScreen, TheHistoryShowsAtLeastFiveRowsOnALaptopScreen) {
         {QStringLiteral("en_AU"), QSize(1366, 728), 5},
         {QStringLiteral("de_CH"), QSize(1366, 728), 5},
         {QStringLiteral("fr_CH"), QSize(1366, 728), 5},
+        {QStringLiteral("de_CH"), QSize(1400, 900), 7},
         {QStringLiteral("de_CH"), QSize(1920, 1040), 7},
     };
     for (const auto &c : cases) {

@@ -15,8 +15,9 @@
 namespace qorvin {
 
 namespace {
-// Below this page height the panels close up (a 1366x768 laptop screen is below it).
-constexpr int kCompactBelow = 900;
+// Below this page height the panels close up: on a 1366x768 laptop and in the 1400x900
+// window the app opens with on larger screens.
+constexpr int kCompactBelow = 1000;
 constexpr int kTopHeight = 280;
 constexpr int kCompactTopHeight = 190;
 } // namespace
