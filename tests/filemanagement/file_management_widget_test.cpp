@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -800,6 +802,44 @@ TEST_F(FileManagement, SizesAreWrittenInTheInterfaceLanguage) {
         EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()), QStringList{shown});
         ExtractorHistoryRoute().go(*router);
     }
+    QLocale::setDefault(QLocale::c());
+}
+
+// The downloads-folder picker writes its dates in the interface language, as the file choosers
+// do, not in the system's.
+TEST_F(FileManagement, TheDownloadsFolderPickerWritesDatesInTheInterfaceLanguage) {
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("fr_CH"))));
+    const QString folder = dir.path() + "/picked/Exports";
+    makeDir(folder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history()->isLoading(); }, 5000));
+    QTest::mouseClick(history()->downloadsFolderButton(), Qt::LeftButton);
+    QFileDialog *picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
+                    picker = found;
+            return picker != nullptr;
+        },
+        5000));
+    picker->setDirectory(dir.path() + "/picked");
+    auto *view = picker->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(view);
+    QModelIndex row;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndex parent = view->rootIndex();
+            for (int i = 0; i < view->model()->rowCount(parent); ++i)
+                if (view->model()->index(i, 0, parent).data().toString() == "Exports")
+                    row = view->model()->index(i, 0, parent);
+            return row.isValid();
+        },
+        5000));
+    EXPECT_EQ(row.siblingAtColumn(3).data().toString(),
+              QLocale(QStringLiteral("fr_CH"))
+                  .toString(QFileInfo(folder).lastModified(), QLocale::ShortFormat));
+    picker->reject();
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
     QLocale::setDefault(QLocale::c());
 }
 

@@ -7,6 +7,7 @@
 #include "components/circular_progress_indicator.h"
 #include "components/confirmation_dialog.h"
 #include "components/dialog_finished.h"
+#include "components/file_dialog_setup.h"
 #include "components/file_status_trailing.h"
 #include "components/language_change.h"
 #include "components/list_text.h"
@@ -379,6 +380,8 @@ QCoro::Task<> DownloaderHistoryWidget::chooseDownloadsFolder() {
     dialog->setObjectName(QStringLiteral("FolderPicker"));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    // Dates in the interface language, and room for every column, as in the file choosers.
+    prepareFileDialog(dialog);
     dialog->open();
     DialogFinished finished(dialog);
     const std::optional<int> result = co_await finished;
