@@ -228,6 +228,10 @@ public:
     [[nodiscard]] QString signInCancel() const;
     [[nodiscard]] QString signInCancelName() const;
     [[nodiscard]] QString signInPage() const;
+    [[nodiscard]] QString deviceFirmwareNotAnImage() const;
+    [[nodiscard]] QString deviceFirmwareTooLarge() const;
+    [[nodiscard]] QString deviceFirmwareUnreadable() const;
+    [[nodiscard]] QString deviceRecorderBusy() const;
 };
 
 } // namespace qorvin

@@ -20,6 +20,7 @@
 #include "settings/views/settings_resources_widget.h"
 #include "side_navigation.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QAccessible>
 #include <QApplication>
