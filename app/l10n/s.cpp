@@ -766,6 +766,8 @@ QString S::signInCancelName() const {
 
 QString S::signInPage() const {
     return message("signInPage", QStringLiteral("Sign-in page"));
+}
+
 QString S::deviceFirmwareNotAnImage() const {
     return message("deviceFirmwareNotAnImage",
                    QStringLiteral("This file is not a firmware image. Please upload a .bin "

@@ -742,6 +742,8 @@
     <message>
         <source>signInPage</source>
         <translation>Anmeldeseite</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

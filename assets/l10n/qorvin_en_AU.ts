@@ -742,6 +742,8 @@
     <message>
         <source>signInPage</source>
         <translation>Sign-in page</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

@@ -742,6 +742,8 @@
     <message>
         <source>signInPage</source>
         <translation>Page de connexion</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>
