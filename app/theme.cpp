@@ -155,13 +155,13 @@ QAbstractButton#NavigationButton[shape="inline"][selected="true"] { background: 
 
 QLineEdit { background: white; color: %ON_SURFACE%; border: %RING%px solid %OUTLINE%;
             border-radius: 6px; padding: 4px 6px; font-size: 14px; }
-QLabel#InfoIcon { border: %RING%px solid transparent; border-radius: 4px; }
+QLabel#InfoIcon, QLabel#RegisterNotice { border: %RING%px solid transparent; border-radius: 4px; }
 
 /* Focus: one look for every control. A ring in the primary colour on light surfaces; on the
    primary colour and on the navigation's gradient a ring that contrasts with it. */
 QPushButton#TextButton:focus, QPushButton[asyncStyle="normal"]:focus,
 QPushButton[asyncStyle="small"]:focus, QComboBox:focus, QLabel#InfoIcon:focus,
-QLineEdit:focus { border-color: %FOCUS%; }
+QLabel#RegisterNotice:focus, QLineEdit:focus { border-color: %FOCUS%; }
 QPushButton[asyncStyle="primary"]:focus { border-color: %FOCUS_ON_PRIMARY%; }
 QAbstractButton#NavigationButton:focus { border-color: %FOCUS_ON_DARK%;
     background: %FOCUS_FILL_ON_DARK%; }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QFrame>
+#include <QMargins>
+#include <QPointer>
+
+#include <optional>
 
 namespace qorvin {
 
@@ -9,6 +13,13 @@ class CardComponent : public QFrame {
     Q_OBJECT
 public:
     explicit CardComponent(QWidget *child, QWidget *parent = nullptr);
+
+    // Narrower padding around the child and inside it, for pages that must fit a small screen.
+    void setCompact(bool compact);
+
+private:
+    QPointer<QWidget> child_;
+    std::optional<QMargins> childMargins_;
 };
 
 } // namespace qorvin

@@ -57,6 +57,9 @@ ConfirmationDialog::ConfirmationDialog(QString title, QWidget *content, QString 
                                    co_return;
                                }},
                               panel_);
+    // Return and the first focus go to the harmless answer: every confirmation here guards
+    // something that changes or erases data.
+    cancel_->setDefault(true);
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch(1);
@@ -88,6 +91,7 @@ QCoro::Task<std::optional<bool>> ConfirmationDialog::show(QWidget *parent, QStri
         std::move(title), content, std::move(confirmText), std::move(cancelText), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
+    dialog->cancelButton()->setFocus();
     DialogFinished finished(dialog);
     const std::optional<int> result = co_await finished;
     if (result)

@@ -7,6 +7,7 @@
 #include "material_icons.h"
 #include "theme.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -35,9 +36,11 @@ QString filledStyle(const QColor &fill) {
         .arg(theme::css(fill), theme::css(theme::onPrimary), theme::css(theme::onSurface));
 }
 
-// An outlined button whose label (and accessible name) follows the interface language.
-QPushButton *makeButton(QWidget *parent, std::function<QString()> text, const QString &icon,
-                        const QColor &iconColour) {
+// An outlined button whose label follows the interface language. Its accessible name adds the
+// export's name: every row has the same buttons, and a screen reader lists them out of their
+// rows.
+QPushButton *makeButton(QWidget *parent, const QString &exportName, std::function<QString()> text,
+                        const QString &icon, const QColor &iconColour) {
     auto *button = new QPushButton(parent);
     button->setStyleSheet(outlinedStyle());
     button->setCursor(Qt::PointingHandCursor);
@@ -46,9 +49,9 @@ QPushButton *makeButton(QWidget *parent, std::function<QString()> text, const QS
         button->setIcon(material_icons::icon(icon, iconColour, kIconSize));
         button->setIconSize(QSize(kIconSize, kIconSize));
     }
-    onLanguageChange(button, [button, text = std::move(text)] {
+    onLanguageChange(button, [button, exportName, text = std::move(text)] {
         button->setText(text());
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(S().historyRowAction(text(), exportName));
     });
     return button;
 }
@@ -66,13 +69,15 @@ void runOnClick(QPushButton *button, std::function<void()> action) {
 FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget *parent)
     : QWidget(parent)
     , data_(std::move(data)) {
+    const QString exportName = QFileInfo(data_.path).fileName();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
 
     switch (data_.state) {
     case ProcessingState::processingLmrFile: {
-        progress_ = makeButton(this, [] { return S().historyFileDescriptorProcessing(); }, {}, {});
+        progress_ = makeButton(this, exportName,
+                               [] { return S().historyFileDescriptorProcessing(); }, {}, {});
         // The spinner sits where an icon would.
         auto *spinner = new CircularProgressIndicator(14, 2, theme::primary, progress_);
         spinner->move(10, 9);
@@ -84,34 +89,35 @@ FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget 
     }
     case ProcessingState::processingAnalysis:
         progress_ = makeButton(
-            this, [] { return S().historyFileDescriptorProcessingAnalysis(); },
+            this, exportName, [] { return S().historyFileDescriptorProcessingAnalysis(); },
             QStringLiteral("hourglass_empty"), theme::primary);
         progress_->setEnabled(false);
         row->addWidget(progress_);
         break;
     case ProcessingState::generatingReport:
         progress_ = makeButton(
-            this, [] { return S().historyFileDescriptorReport(); }, QStringLiteral("build"),
-            theme::onSecondary);
+            this, exportName, [] { return S().historyFileDescriptorReport(); },
+            QStringLiteral("build"), theme::onSecondary);
         progress_->setEnabled(false);
         row->addWidget(progress_);
         break;
     case ProcessingState::allDone:
-        complete_ = makeButton(this, [] { return S().historyFileDescriptorComplete(); }, {}, {});
+        complete_ = makeButton(this, exportName, [] { return S().historyFileDescriptorComplete(); },
+                               {}, {});
         complete_->setStyleSheet(filledStyle(theme::tertiary));
         runOnClick(complete_, actions.openDownload);
         row->addWidget(complete_);
         break;
     case ProcessingState::error:
         retry_ = makeButton(
-            this, [] { return S().historyFileDescriptorRetry(); }, QStringLiteral("replay"),
-            theme::primary);
+            this, exportName, [] { return S().historyFileDescriptorRetry(); },
+            QStringLiteral("replay"), theme::primary);
         runOnClick(retry_, actions.retry);
         row->addWidget(retry_);
         if (data_.errorLog) {
             viewLogs_ = makeButton(
-                this, [] { return S().historyFileErrorViewLogs(); }, QStringLiteral("warning"),
-                theme::error);
+                this, exportName, [] { return S().historyFileErrorViewLogs(); },
+                QStringLiteral("warning"), theme::error);
             logController_ = new TooltipController(this);
             auto *popup =
                 new TooltipPopup(S().historyFileErrorLog(), *data_.errorLog, logController_, this);
@@ -125,14 +131,14 @@ FileStatusWidget::FileStatusWidget(DirectoryData data, Actions actions, QWidget 
     // While the recordings are still being brought in there is no manifest to check against.
     if (data_.state != ProcessingState::processingLmrFile) {
         verify_ = makeButton(
-            this, [] { return S().historyVerify(); }, QStringLiteral("verified_user"),
+            this, exportName, [] { return S().historyVerify(); }, QStringLiteral("verified_user"),
             theme::primary);
         runOnClick(verify_, actions.verify);
         row->addWidget(verify_);
     }
 
     remove_ = makeButton(
-        this, [] { return S().historyFileDescriptorRemove(); }, QStringLiteral("close"),
+        this, exportName, [] { return S().historyFileDescriptorRemove(); }, QStringLiteral("close"),
         theme::primary);
     runOnClick(remove_, actions.remove);
     row->addWidget(remove_);

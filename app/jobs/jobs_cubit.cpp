@@ -7,6 +7,8 @@
 #include "jobs/job_wait.h"
 #include "store/directory_services.h"
 
+#include <QDir>
+
 namespace qorvin {
 
 JobsCubit::JobsCubit(QObject *parent)
@@ -33,6 +35,7 @@ void JobsCubit::discardExtractionJob(ExtractorCubit *job) {
 ExtractorCubit *JobsCubit::runExtractionJob(ExtractorCubit *job, const QString &exportDir) {
     // Started before it is listed: observers of the list see a job already at work. The task
     // runs to its end on its own.
+    workedOn(exportDir);
     job->run(exportDir);
     append(job);
     return job;
@@ -62,6 +65,8 @@ QCoro::Task<> JobsCubit::analyseAfter(ExtractorCubit *job, QString exportDir) {
 
 AnalysisJobCubit *JobsCubit::analyze(const QStringList &args) {
     auto *job = new AnalysisJobCubit(this);
+    if (!args.isEmpty())
+        workedOn(args.first());
     job->run(args);
     append(job);
     return job;
@@ -79,6 +84,12 @@ CardFileCopierJobCubit *JobsCubit::copyCardFiles(const SdCardInfo &card) {
     job->run();
     append(job);
     return job;
+}
+
+void JobsCubit::workedOn(const QString &exportDir) {
+    const QString clean = QDir::cleanPath(exportDir);
+    if (!exportsWorkedOn_.contains(clean))
+        exportsWorkedOn_.append(clean);
 }
 
 void JobsCubit::publishWith(JobCubit *job) {

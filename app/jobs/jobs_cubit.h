@@ -48,11 +48,18 @@ public:
     // Starts copying the recordings off `card` and lists the job.
     CardFileCopierJobCubit *copyCardFiles(const SdCardInfo &card);
 
+    // The export directories this run has started to extract or analyse, oldest first, each
+    // once: what the user has just been working on.
+    const QStringList &exportsWorkedOn() const { return exportsWorkedOn_; }
+
 private:
     // A copy of the current list with `job` at the end is always a new value, even when the job
     // is listed already, so observers always hear of it.
     void publishWith(JobCubit *job);
     QCoro::Task<> analyseAfter(ExtractorCubit *job, QString exportDir);
+    void workedOn(const QString &exportDir);
+
+    QStringList exportsWorkedOn_;
 };
 
 } // namespace qorvin

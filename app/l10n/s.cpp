@@ -795,6 +795,38 @@ QString S::signInLoadError() const {
 
 QString S::signInLoadCancel() const {
     return message("signInLoadCancel", QStringLiteral("Cancel"));
+QString S::historyRowAction(const QString &action, const QString &exportName) const {
+    return message("historyRowAction", QStringLiteral("%1 %2"), {action, exportName});
+}
+
+QString S::historyEmptyHint() const {
+    return message(
+        "historyEmptyHint",
+        QStringLiteral("Copy an SD card or drop .lmr or .zip files above to start an export."));
+}
+
+QString S::authRegisterIntro() const {
+    return message("authRegisterIntro", QStringLiteral("By creating an account you agree to the"));
+}
+
+QString S::authRegisterLinks(const QString &terms, const QString &privacy) const {
+    return message("authRegisterLinks", QStringLiteral("%1 and %2"), {terms, privacy});
+}
+
+QString S::authTermsOfService() const {
+    return message("authTermsOfService", QStringLiteral("Terms of Service"));
+}
+
+QString S::signInCancel() const {
+    return message("signInCancel", QStringLiteral("Cancel"));
+}
+
+QString S::signInCancelName() const {
+    return message("signInCancelName", QStringLiteral("Cancel sign-in"));
+}
+
+QString S::signInPage() const {
+    return message("signInPage", QStringLiteral("Sign-in page"));
 }
 
 QString S::deviceFirmwareNotAnImage() const {

@@ -233,6 +233,14 @@ public:
     [[nodiscard]] QString deviceLookupError(const QString &refresh) const;
     [[nodiscard]] QString signInLoadError() const;
     [[nodiscard]] QString signInLoadCancel() const;
+    [[nodiscard]] QString historyRowAction(const QString &action, const QString &exportName) const;
+    [[nodiscard]] QString historyEmptyHint() const;
+    [[nodiscard]] QString authRegisterIntro() const;
+    [[nodiscard]] QString authRegisterLinks(const QString &terms, const QString &privacy) const;
+    [[nodiscard]] QString authTermsOfService() const;
+    [[nodiscard]] QString signInCancel() const;
+    [[nodiscard]] QString signInCancelName() const;
+    [[nodiscard]] QString signInPage() const;
     [[nodiscard]] QString deviceFirmwareNotAnImage() const;
     [[nodiscard]] QString deviceFirmwareTooLarge() const;
     [[nodiscard]] QString deviceFirmwareUnreadable() const;

@@ -752,6 +752,38 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>historyRowAction</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>historyEmptyHint</source>
+        <translation>Kopieren Sie eine SD-Karte oder ziehen Sie .lmr- oder .zip-Dateien in das Feld oben, um einen Export zu beginnen.</translation>
+    </message>
+    <message>
+        <source>authRegisterIntro</source>
+        <translation>Mit der Erstellung eines Kontos akzeptieren Sie die</translation>
+    </message>
+    <message>
+        <source>authRegisterLinks</source>
+        <translation>%1 und die %2</translation>
+    </message>
+    <message>
+        <source>authTermsOfService</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>signInCancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>signInCancelName</source>
+        <translation>Anmeldung abbrechen</translation>
+    </message>
+    <message>
+        <source>signInPage</source>
+        <translation>Anmeldeseite</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

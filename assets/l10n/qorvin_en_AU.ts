@@ -752,6 +752,38 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>historyRowAction</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>historyEmptyHint</source>
+        <translation>Copy an SD card or drop .lmr or .zip files above to start an export.</translation>
+    </message>
+    <message>
+        <source>authRegisterIntro</source>
+        <translation>By creating an account you agree to the</translation>
+    </message>
+    <message>
+        <source>authRegisterLinks</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>authTermsOfService</source>
+        <translation>Terms of Service</translation>
+    </message>
+    <message>
+        <source>signInCancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>signInCancelName</source>
+        <translation>Cancel sign-in</translation>
+    </message>
+    <message>
+        <source>signInPage</source>
+        <translation>Sign-in page</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

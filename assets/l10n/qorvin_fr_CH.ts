@@ -752,6 +752,38 @@
         <translation>Annuler</translation>
     </message>
     <message>
+        <source>historyRowAction</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>historyEmptyHint</source>
+        <translation>Copiez une carte SD ou déposez des fichiers .lmr ou .zip ci-dessus pour commencer une exportation.</translation>
+    </message>
+    <message>
+        <source>authRegisterIntro</source>
+        <translation>En créant un compte, vous acceptez les</translation>
+    </message>
+    <message>
+        <source>authRegisterLinks</source>
+        <translation>%1 et la %2</translation>
+    </message>
+    <message>
+        <source>authTermsOfService</source>
+        <translation>Conditions d&apos;utilisation</translation>
+    </message>
+    <message>
+        <source>signInCancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>signInCancelName</source>
+        <translation>Annuler la connexion</translation>
+    </message>
+    <message>
+        <source>signInPage</source>
+        <translation>Page de connexion</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>

@@ -150,7 +150,7 @@ QCoro::Task<int> cardsCommand(QStringList arguments) {
     if (parser.isSet(importOption)) {
         exportName = parser.value(importOption);
         // Checked before anything moves: the name must name one directory inside its date.
-        if (const std::optional<QString> problem = exportNameProblem(*exportName))
+        if (const std::optional<QString> problem = newExportNameProblem(*exportName))
             co_return usageError(command, *problem);
     }
     QCoro::Task<int> copying = copyCard(positional.at(1), exportName);

@@ -81,7 +81,7 @@ QCoro::Task<int> importCommand(QStringList arguments) {
         co_return usageError(command, *problem);
     const ImportRequest request = std::get<ImportRequest>(parsed);
     // Checked before anything is written: the name must name one directory inside its date.
-    if (const std::optional<QString> problem = exportNameProblem(request.name))
+    if (const std::optional<QString> problem = newExportNameProblem(request.name))
         co_return usageError(command, *problem);
 
     co_await setupHeadless();

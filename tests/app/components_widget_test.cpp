@@ -118,9 +118,13 @@ struct DialogRun {
 };
 
 TEST(ConfirmationDialog, OnlyConfirmingGivesAValue) {
-    enum class Close { confirm, cancel, escape, besideThePanel };
+    enum class Close { confirm, cancel, escape, besideThePanel, returnKey, tabThenReturn };
     const std::vector<std::pair<Close, std::optional<bool>>> cases{
         {Close::confirm, true},
+        // The harmless answer is the default: Return alone never confirms.
+        {Close::returnKey, std::nullopt},
+        // Moving to the confirm button on purpose and pressing Return does.
+        {Close::tabThenReturn, true},
         {Close::cancel, std::nullopt},
         {Close::escape, std::nullopt},
         {Close::besideThePanel, std::nullopt},
@@ -141,6 +145,15 @@ TEST(ConfirmationDialog, OnlyConfirmingGivesAValue) {
             break;
         case Close::besideThePanel:
             QTest::mouseClick(run.dialog, Qt::LeftButton, {}, QPoint(2, 2));
+            break;
+        case Close::returnKey:
+            EXPECT_EQ(run.dialog->focusWidget(), run.dialog->cancelButton());
+            EXPECT_TRUE(run.dialog->cancelButton()->isDefault());
+            QTest::keyClick(run.dialog->focusWidget(), Qt::Key_Return);
+            break;
+        case Close::tabThenReturn:
+            run.dialog->confirmButton()->setFocus();
+            QTest::keyClick(run.dialog->focusWidget(), Qt::Key_Return);
             break;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.done; }, 2000)) << int(how);

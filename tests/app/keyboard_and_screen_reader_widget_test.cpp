@@ -3,23 +3,28 @@
 #include "components/info_icon.h"
 #include "components/literal_text.h"
 #include "components/navigation_button.h"
+#include "core/app_paths.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
+#include "filemanagement/pages/downloader_history_widget.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "l10n/app_locale.h"
 #include "l10n/s.h"
 #include "qorvin.h"
 #include "router.h"
+#include "routes.h"
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_resources_widget.h"
 #include "side_navigation.h"
+#include "support/test_support.h"
 #include "test_paths.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -248,6 +253,79 @@ TEST_F(Frame, NoUnnamedContainerTakesTheFocus) {
         auto root = start(location);
         for (const QString &name : tabRound())
             EXPECT_FALSE(name.startsWith(QStringLiteral("<unnamed"))) << name.toStdString();
+    }
+}
+
+// A store with a finished export and one in error, for the file-management pages.
+void fillStore() {
+    const QString day = AppPaths::dataRoot() + QStringLiteral("/2024-03-05/");
+    test::writeFile(day + QStringLiteral("Walk/a.lmr"), "rec");
+    test::writeFile(day + QStringLiteral("Night/.4"));
+    test::writeFile(day + QStringLiteral("Night/Error_log.txt"), "Exception: No .lmr files found");
+}
+
+// Shows the history's rows: waits for its first scan and opens the date.
+void openHistory(Qorvin &root) {
+    auto *history = root.findChild<DownloaderHistoryWidget *>();
+    if (!history)
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history->isLoading(); }, 5000));
+    history->setExpanded(QStringLiteral("2024-03-05"), true);
+    QCoreApplication::processEvents();
+}
+
+QStringList fileManagementLocations() {
+    const QString walk = AppPaths::dataRoot() + QStringLiteral("/2024-03-05/Walk");
+    ExtractorProcessRoute process;
+    process.files = QStringList{walk + QStringLiteral("/a.lmr")};
+    FileDownloaderRoute download{
+        {}, walk, QStringLiteral("2024-03-05"), QStringLiteral("Walk"), QStringLiteral("allDone")};
+    return {QStringLiteral("/auth/extractorHistory"), process.location(), download.location()};
+}
+
+TEST_F(Frame, TheFileManagementPagesIconsAreNamedOrHidden) {
+    QDir(AppPaths::supportDir()).removeRecursively();
+    fillStore();
+    for (const QString &location : fileManagementLocations()) {
+        SCOPED_TRACE(location.toStdString());
+        auto root = start(location);
+        openHistory(*root);
+        int pictures = 0;
+        for (QLabel *label : root->findChildren<QLabel *>()) {
+            if (label->pixmap().isNull() || !label->isVisible())
+                continue;
+            ++pictures;
+            QAccessibleInterface *iface = accessible(label);
+            const bool named = !iface->text(QAccessible::Name).isEmpty();
+            EXPECT_TRUE(named || iface->state().invisible) << label->objectName().toStdString();
+            EXPECT_EQ(named, !accessibility::isDecorative(label));
+        }
+        EXPECT_GT(pictures, 0);
+    }
+}
+
+// Whatever takes the focus shows that it has it: each Tab stop looks different with the focus
+// than without.
+TEST_F(Frame, EveryTabStopOfTheFileManagementPagesShowsItsFocus) {
+    QDir(AppPaths::supportDir()).removeRecursively();
+    fillStore();
+    for (const QString &location : fileManagementLocations()) {
+        SCOPED_TRACE(location.toStdString());
+        auto root = start(location);
+        openHistory(*root);
+        QWidget *first = QApplication::focusWidget();
+        ASSERT_TRUE(first);
+        QWidget *current = first;
+        int stops = 0;
+        do {
+            const QImage focused = current->grab().toImage();
+            QTest::keyClick(current, Qt::Key_Tab);
+            QWidget *next = QApplication::focusWidget();
+            EXPECT_NE(current->grab().toImage(), focused)
+                << accessibleName(current).toStdString() << " "
+                << current->metaObject()->className();
+            current = next;
+        } while (current && current != first && ++stops < 60);
     }
 }
 

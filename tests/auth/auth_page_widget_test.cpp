@@ -16,13 +16,17 @@
 #include "l10n/s.h"
 #include "qorvin.h"
 #include "router.h"
+#include "settings/settings_cubit.h"
+#include "support/test_support.h"
 
+#include <QAccessible>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -233,6 +237,79 @@ TEST_F(SignInPage, WithoutNetworkTheLoginButtonOnlyTellsSo) {
         root->messenger()->bar()->hide();
         EXPECT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 1000));
     }
+}
+
+// The sign-in page and the sign-in overlay speak the interface language: the register notice
+// (with its two links), the overlay's "Cancel" and the names screen readers hear.
+TEST_F(SignInPage, TheSignInTextsFollowTheInterfaceLanguage) {
+    struct Case {
+        QString language;
+        QString notice;
+        QString cancel;
+        QString cancelName;
+        QString overlayName;
+    };
+    const std::vector<Case> cases{
+        {"de_CH",
+         "Mit der Erstellung eines Kontos akzeptieren Sie die Nutzungsbedingungen und die "
+         "Datenschutzerklärung",
+         "Abbrechen", "Anmeldung abbrechen", "Anmeldeseite"},
+        {"fr_CH",
+         "En créant un compte, vous acceptez les Conditions d'utilisation et la Politique de "
+         "confidentialité",
+         "Annuler", "Annuler la connexion", "Page de connexion"},
+        {"en_AU", "By creating an account you agree to the Terms of Service and Privacy Policy",
+         "Cancel", "Cancel sign-in", "Sign-in page"},
+    };
+    QTemporaryDir site;
+    const QString signIn = site.filePath(QStringLiteral("signin.html"));
+    test::writeFile(signIn, "<html><body>Sign in</body></html>");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        waitForTask(root->settings().setLocale(QLocale(c.language)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->locale().name() == c.language; }, 2000));
+        QLabel *notice = page()->registerNotice();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), c.notice);
+        QTextDocument shown;
+        shown.setHtml(notice->text());
+        EXPECT_EQ(shown.toPlainText().simplified(), c.notice);
+        // The links still lead to the app's own document pages.
+        EXPECT_TRUE(notice->text().contains(QStringLiteral("href=\"/terms-conditions\"")));
+        EXPECT_TRUE(notice->text().contains(QStringLiteral("href=\"/privacy\"")));
+
+        WebSignInBrowser browser(root.get());
+        std::optional<QUrl> redirect = QUrl(QStringLiteral("http://unset"));
+        bool done = false;
+        [](WebSignInBrowser &b, QUrl url, std::optional<QUrl> &out,
+           bool &finished) -> QCoro::Task<> {
+            out = co_await b.browse(url, QUrl(QStringLiteral("http://127.0.0.1:9/callback")));
+            finished = true;
+        }(browser, QUrl::fromLocalFile(signIn), redirect, done);
+        ASSERT_TRUE(browser.page());
+        auto *cancel =
+            browser.page()->findChild<QPushButton *>(QStringLiteral("SignInCancelButton"));
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), c.cancel);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(cancel)->text(QAccessible::Name),
+                  c.cancelName);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(browser.page())->text(QAccessible::Name),
+                  c.overlayName);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        EXPECT_EQ(redirect, std::nullopt);
+    }
+}
+
+// The notice is a Tab stop for its links; with the focus it shows the ring every control shows.
+TEST_F(SignInPage, TheRegisterNoticeShowsWhenItHasTheFocus) {
+    QLabel *notice = page()->registerNotice();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    page()->loginButton()->setFocus();
+    const QImage without = notice->grab().toImage();
+    notice->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notice->hasFocus());
+    EXPECT_NE(notice->grab().toImage(), without);
 }
 
 } // namespace

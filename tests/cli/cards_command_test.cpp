@@ -119,7 +119,8 @@ TEST_F(CardsCommand, CopyWithImportEndsInAnAnalysedExport) {
 
 TEST_F(CardsCommand, ImportNamesThatAreNotOneDirectoryAreRefusedBeforeTheCopy) {
     addRecording(QStringLiteral("a.lmr"), 1);
-    for (const QString &name : {QString(), QString(".."), QString("a/b"), QString("a\\b")}) {
+    for (const QString &name :
+         {QString(), QString("  "), QString(".."), QString("a/b"), QString("a\\b")}) {
         const test::CliResult result =
             runCli({"cards", "copy", "0E23-1A2B", "--import", name}, home);
         EXPECT_EQ(result.exitCode, 2) << name.toStdString();

@@ -33,6 +33,12 @@ TEST_F(PipelineCommandsTest, NamesThatAreNotOneDirectoryAreRefusedBeforeAnything
         EXPECT_EQ(result.exitCode, 2) << name.toStdString();
         EXPECT_TRUE(result.stdErr.contains("export name")) << result.stdErr.toStdString();
     }
+    // No name at all, or blanks only: the window's own words.
+    for (const QString &name : {QString(), QString("   "), QString("\t")}) {
+        const test::CliResult result = runCli({"import", name, home.path() + "/in/a.lmr"}, home);
+        EXPECT_EQ(result.exitCode, 2) << name.toStdString();
+        EXPECT_TRUE(result.stdErr.contains("Please provide a name")) << result.stdErr.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(home.dataRoot()));
     EXPECT_EQ(readFile(home.path() + "/in/a.lmr"), kRecording);
 }

@@ -360,7 +360,8 @@ class Walk:
         self.begin("history reaches Completed")
         self.open_date_group()
         self.app.wait_text(name, timeout=60)
-        self.app.find_named("Completed", role="push button", timeout=180)
+        # History row buttons are named with their export.
+        self.app.find_named(f"Completed {name}", role="push button", timeout=180)
         self.app.check_names("history")
         self.screenshot()
         self.check_recordings(self.export_dir(name), "the export")
@@ -380,7 +381,7 @@ class Walk:
 
     def download(self):
         self.begin("download")
-        self.app.press("Completed")
+        self.app.press("Completed E2E Walk")
         self.app.wait_text("Your output is ready")
         self.app.check_names("download page")
         self.screenshot()
@@ -534,15 +535,15 @@ def the_kill_run(walk):
         walk.sign_in()
     activate(walk.app.find_named("File Management", role="page tab"))
     walk.open_date_group()
-    walk.app.find_named("Retry", role="push button", timeout=30)
-    walk.app.press("View Logs")
+    walk.app.find_named("Retry E2E Kill", role="push button", timeout=30)
+    walk.app.press("View Logs E2E Kill")
     walk.app.wait_text("Interrupted: the application was closed while the analysis ran.")
     walk.screenshot()
     close_logs = walk.app.wait("the log view's close button",
                                lambda n: n.role == "push button" and n.name in ("Close", "OK"))
     activate(close_logs)
     walk.begin("retry")
-    walk.app.press("Retry")
+    walk.app.press("Retry E2E Kill")
     walk.history_completed("E2E Kill")
 
 

@@ -2,6 +2,7 @@
 #include "components/circular_progress_indicator.h"
 #include "components/confirmation_dialog.h"
 #include "components/file_status_trailing.h"
+#include "components/language_change.h"
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
@@ -14,11 +15,14 @@
 #include "filemanagement/pages/sd_cards_connection_widget.h"
 #include "filemanagement/pages/staging_copies_widget.h"
 #include "filemanagement/sd_cards_cubit.h"
+#include "jobs/analysis_job_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/provenance/manifest_builder.h"
 #include "jobs/util/marker_lock.h"
+#include "l10n/app_locale.h"
+#include "l10n/s.h"
 #include "route_pages.h"
 #include "router.h"
 #include "settings/settings_cubit.h"
@@ -27,9 +31,11 @@
 #include "support/test_support.h"
 #include "test_paths.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -334,6 +341,20 @@ TEST_F(FileManagement, VerifyTellsHowTheRecordingsCompareWithTheManifest) {
 }
 
 // Finds the confirmation dialog on screen and presses one of its buttons.
+ConfirmationDialog *visibleConfirmation() {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ConfirmationDialog *>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+ConfirmationDialog *shownConfirmation() {
+    if (!QTest::qWaitFor([] { return visibleConfirmation() != nullptr; }, 2000))
+        return nullptr;
+    return visibleConfirmation();
+}
+
 void answerConfirmation(bool confirm) {
     ConfirmationDialog *dialog = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -355,6 +376,16 @@ TEST_F(FileManagement, RemovingTheLastExportOfADateTakesTheDateAwayOnlyWhenConfi
     makeDir(exportDir("2024-03-06", "Q"));
     reload();
     history()->setExpanded("2024-03-05", true);
+
+    // Return answers with the harmless choice.
+    QTest::mouseClick(history()->statusOf("2024-03-05", "P01")->removeButton(), Qt::LeftButton);
+    ConfirmationDialog *asked = shownConfirmation();
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(asked->focusWidget(), asked->cancelButton());
+    QTest::keyClick(asked->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !visibleConfirmation(); }, 2000));
+    reload();
+    EXPECT_TRUE(QDir(exportDir("2024-03-05", "P01")).exists());
 
     QTest::mouseClick(history()->statusOf("2024-03-05", "P01")->removeButton(), Qt::LeftButton);
     answerConfirmation(false);
@@ -529,6 +560,126 @@ TEST_F(FileManagement, TheFirstLoadCreatesTheDataRootAndDatesComeNewestFirstColl
     EXPECT_TRUE(!closed || !closed->isVisible());
 }
 
+// The dates holding what the user is working on open by themselves: an export being processed,
+// or one this run has extracted or analysed (also once it is done). Others stay closed, and a
+// date the user closes again stays closed for that export.
+TEST_F(FileManagement, TheHistoryOpensTheDatesOfWhatIsBeingWorkedOn) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    makeDir(exportDir("2024-01-01", "Old"));
+    const QString extracting = exportDir("2024-01-02", "Extracting");
+    makeDir(extracting);
+    const MarkerLock extraction = MarkerLock::acquire(extracting, ".1", MarkerLock::Mode::shared);
+    const QString analysing = exportDir("2024-01-03", "Analysing");
+    makeDir(analysing);
+    const MarkerLock analysis = MarkerLock::acquire(analysing, ".2", MarkerLock::Mode::shared);
+    const QString finished = exportDir("2024-01-04", "Just finished");
+    writeFile(finished + "/a.lmr", "rec");
+    AnalysisJobCubit *job = jobs->analyze({finished});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return job->state().isCompleted(); }, 10000));
+    reload();
+
+    const std::vector<std::pair<QString, bool>> dates{
+        {"2024-01-01", false},
+        {"2024-01-02", true},
+        {"2024-01-03", true},
+        {"2024-01-04", true},
+    };
+    for (const auto &[date, open] : dates) {
+        SCOPED_TRACE(date.toStdString());
+        ASSERT_TRUE(history()->dateHeader(date));
+        EXPECT_EQ(history()->dateHeader(date)->isChecked(), open);
+        EXPECT_EQ(history()->isExpanded(date), open);
+    }
+    FileStatusWidget *done = history()->statusOf("2024-01-04", "Just finished");
+    ASSERT_TRUE(done && done->completeButton());
+    EXPECT_TRUE(done->isVisible());
+
+    // Closed by the user, a date stays closed through the next scans.
+    history()->setExpanded("2024-01-02", false);
+    writeFile(exportDir("2024-01-01", "Old") + "/notes.txt");
+    reload();
+    EXPECT_FALSE(history()->dateHeader("2024-01-02")->isChecked());
+    // A new export being processed opens its date again.
+    const QString second = exportDir("2024-01-02", "Second");
+    makeDir(second);
+    const MarkerLock secondExtraction = MarkerLock::acquire(second, ".1", MarkerLock::Mode::shared);
+    reload();
+    EXPECT_TRUE(history()->dateHeader("2024-01-02")->isChecked());
+    EXPECT_FALSE(history()->dateHeader("2024-01-01")->isChecked());
+}
+
+TEST_F(FileManagement, AnEmptyHistorySaysHowToStart) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history()->isLoading(); }, 5000));
+    QWidget *empty = history()->emptyNotice();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isVisible());
+    QStringList texts;
+    for (QLabel *label : empty->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_EQ(texts, (QStringList{"No previous exports", "Copy an SD card or drop .lmr or .zip "
+                                                         "files above to start an export."}));
+    // A date directory holding only files lists no export: still nothing to show.
+    writeFile(AppPaths::dataRoot() + "/2024-01-01/stray.txt");
+    reload();
+    EXPECT_TRUE(empty->isVisible());
+    makeDir(exportDir("2024-01-01", "P01"));
+    reload();
+    EXPECT_FALSE(empty->isVisible());
+}
+
+// Every row has the same buttons; each one's accessible name says which export it acts on.
+TEST_F(FileManagement, EveryRowButtonIsNamedWithItsExport) {
+    makeDir(exportDir("2024-03-05", "Walk Export"));
+    writeFile(exportDir("2024-03-05", "Walk Export") + "/a.lmr");
+    const QString failed = exportDir("2024-03-05", "Night");
+    writeFile(failed + "/.4");
+    writeFile(failed + "/Error_log.txt", "Exception: No .lmr files found");
+    const QString busy = exportDir("2024-03-05", "Busy");
+    makeDir(busy);
+    const MarkerLock extraction = MarkerLock::acquire(busy, ".1", MarkerLock::Mode::shared);
+    reload();
+    history()->setExpanded("2024-03-05", true);
+    QCoreApplication::processEvents();
+
+    const auto names = [&](const QString &exportName) {
+        QStringList found;
+        FileStatusWidget *status = history()->statusOf("2024-03-05", exportName);
+        EXPECT_TRUE(status) << exportName.toStdString();
+        if (!status)
+            return found;
+        for (QPushButton *button :
+             {status->progressButton(), status->completeButton(), status->retryButton(),
+              status->viewLogsButton(), status->verifyButton(), status->removeButton()}) {
+            if (!button)
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+            found << (iface ? iface->text(QAccessible::Name) : QString());
+        }
+        return found;
+    };
+    const std::vector<std::pair<QString, QStringList>> rows{
+        {"Walk Export", {"Completed Walk Export", "Verify Walk Export", "Remove Walk Export"}},
+        {"Night", {"Retry Night", "View Logs Night", "Verify Night", "Remove Night"}},
+        {"Busy", {"Processing .lmr file... Busy", "Remove Busy"}},
+    };
+    for (const auto &[exportName, expected] : rows) {
+        SCOPED_TRACE(exportName.toStdString());
+        EXPECT_EQ(names(exportName), expected);
+    }
+
+    // In French the name follows the French words.
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("fr_CH"))));
+    announceLanguageChange();
+    EXPECT_TRUE(names("Walk Export").contains(QStringLiteral("Supprimer : Walk Export")))
+        << names("Walk Export").join(u'|').toStdString();
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
+    announceLanguageChange();
+    QLocale::setDefault(QLocale::c());
+}
+
 // The card panel's action area, by the state of the most recent copy job.
 struct ActionCase {
     const char *what;
@@ -636,6 +787,64 @@ TEST_F(FileManagement, TheProcessScreenListsWhatWasBroughtIn) {
     EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()), (QStringList{"x.zip|2.00 GB"}));
 }
 
+// Sizes are numbers in the interface language: French writes a decimal comma.
+TEST_F(FileManagement, SizesAreWrittenInTheInterfaceLanguage) {
+    const QString archive = file("x.zip", 1'572'864'000);
+    const std::vector<std::pair<QString, QString>> cases{
+        {"fr_CH", "x.zip|1,50 GB"},
+        {"de_CH", "x.zip|1.50 GB"},
+        {"en_AU", "x.zip|1.50 GB"},
+    };
+    for (const auto &[language, shown] : cases) {
+        SCOPED_TRACE(language.toStdString());
+        QCoro::waitFor(S::load(AppLocale::fromLanguageCode(language)));
+        ExtractorProcessRoute route;
+        route.archive = archive;
+        route.push(*router);
+        EXPECT_EQ(uploadTexts(page<ExtractorProcessPage>()->uploads()), QStringList{shown});
+        ExtractorHistoryRoute().go(*router);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// The downloads-folder picker writes its dates in the interface language, as the file choosers
+// do, not in the system's.
+TEST_F(FileManagement, TheDownloadsFolderPickerWritesDatesInTheInterfaceLanguage) {
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("fr_CH"))));
+    const QString folder = dir.path() + "/picked/Exports";
+    makeDir(folder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history()->isLoading(); }, 5000));
+    QTest::mouseClick(history()->downloadsFolderButton(), Qt::LeftButton);
+    QFileDialog *picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<QFileDialog *>(widget); found && found->isVisible())
+                    picker = found;
+            return picker != nullptr;
+        },
+        5000));
+    picker->setDirectory(dir.path() + "/picked");
+    auto *view = picker->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(view);
+    QModelIndex row;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndex parent = view->rootIndex();
+            for (int i = 0; i < view->model()->rowCount(parent); ++i)
+                if (view->model()->index(i, 0, parent).data().toString() == "Exports")
+                    row = view->model()->index(i, 0, parent);
+            return row.isValid();
+        },
+        5000));
+    EXPECT_EQ(row.siblingAtColumn(3).data().toString(),
+              QLocale(QStringLiteral("fr_CH"))
+                  .toString(QFileInfo(folder).lastModified(), QLocale::ShortFormat));
+    picker->reject();
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(FileManagement, AnExportNameMustNameOneDirectoryBeforeAnythingIsWritten) {
     ExtractorProcessRoute route;
     route.files = QStringList{file("a.lmr")};
@@ -643,6 +852,8 @@ TEST_F(FileManagement, AnExportNameMustNameOneDirectoryBeforeAnythingIsWritten) 
     ExtractorProcessPage *process = page<ExtractorProcessPage>();
     const std::vector<std::pair<QString, QString>> refused{
         {"", "Please provide a name"},
+        {"   ", "Please provide a name"},
+        {" \t ", "Please provide a name"},
         {"..", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
         {".", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},
         {"a/b", "The name must not be \".\" or \"..\" and must not contain \"/\", \"\\\" or NUL."},

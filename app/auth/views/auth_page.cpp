@@ -20,14 +20,15 @@
 
 namespace qorvin {
 
-const QString &authRegisterInfoHtmlData() {
-    static const QString html =
-        QStringLiteral("<p style=\"text-align: center; font-size: 16px;\">"
-                       "By creating an account you agree to the <br>"
-                       "<a href=\"%1\">Terms of Service</a> and "
-                       "<a href=\"%2\">Privacy Policy</a></p>")
-            .arg(PublicTermsAndConditionsRoute().location(), PublicPrivacyPolicyRoute().location());
-    return html;
+QString authRegisterInfoHtmlData() {
+    const auto link = [](const QString &target, const QString &text) {
+        return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text.toHtmlEscaped());
+    };
+    return QStringLiteral("<p style=\"text-align: center; font-size: 16px;\">%1 <br>%2</p>")
+        .arg(S().authRegisterIntro().toHtmlEscaped(),
+             S().authRegisterLinks(
+                 link(PublicTermsAndConditionsRoute().location(), S().authTermsOfService()),
+                 link(PublicPrivacyPolicyRoute().location(), S().privacy())));
 }
 
 AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QWidget *parent)
@@ -66,12 +67,15 @@ AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QW
 
     notice_->setObjectName(QStringLiteral("RegisterNotice"));
     notice_->setTextFormat(Qt::RichText);
-    notice_->setText(authRegisterInfoHtmlData());
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // Reached with Tab for its two links; the theme draws its focus ring.
     notice_->setFocusPolicy(Qt::StrongFocus);
-    notice_->setAccessibleName(QStringLiteral("By creating an account you agree to the Terms of "
-                                              "Service and Privacy Policy"));
+    onLanguageChange(notice_, [notice = notice_] {
+        notice->setText(authRegisterInfoHtmlData());
+        notice->setAccessibleName(S().authRegisterIntro() + u' ' +
+                                  S().authRegisterLinks(S().authTermsOfService(), S().privacy()));
+    });
     connect(notice_, &QLabel::linkActivated, this, &AuthPage::openLink);
     connect(login_, &QPushButton::clicked, this, [this] { onLoginPressed(); });
 

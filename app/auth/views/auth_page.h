@@ -14,9 +14,9 @@ class AuthBloc;
 class ProgressDots;
 class Router;
 
-// The register notice below the sign-in button, as an HTML fragment whose two links are the
-// public terms and privacy routes.
-const QString &authRegisterInfoHtmlData();
+// The register notice below the sign-in button in the interface language, as an HTML fragment
+// whose two links are the public terms and privacy routes.
+QString authRegisterInfoHtmlData();
 
 // The sign-in page: the logo, then busy dots while AuthBloc is busy, else the "Login" button
 // and the register notice. Every Authenticated state goes to the home page.

@@ -40,14 +40,14 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     auto *page = new QWidget(host_);
     page->setObjectName(QStringLiteral("SignInWebPage"));
     page->setAutoFillBackground(true);
-    page->setAccessibleName(QStringLiteral("Sign-in page"));
+    page->setAccessibleName(S().signInPage());
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(12, 8, 12, 8);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    auto *cancel = new QPushButton(S().signInCancel(), page);
     cancel->setObjectName(QStringLiteral("SignInCancelButton"));
-    cancel->setAccessibleName(QStringLiteral("Cancel sign-in"));
+    cancel->setAccessibleName(S().signInCancelName());
     bar->addWidget(cancel);
     bar->addStretch();
     column->addLayout(bar);

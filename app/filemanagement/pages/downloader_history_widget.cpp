@@ -1,11 +1,13 @@
 #include "filemanagement/pages/downloader_history_widget.h"
 
 #include "app_logger.h"
+#include "components/accessibility.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
 #include "components/circular_progress_indicator.h"
 #include "components/confirmation_dialog.h"
 #include "components/dialog_finished.h"
+#include "components/file_dialog_setup.h"
 #include "components/file_status_trailing.h"
 #include "components/language_change.h"
 #include "components/list_text.h"
@@ -21,6 +23,7 @@
 #include "store/verification_message.h"
 #include "theme.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -95,10 +99,29 @@ DownloaderHistoryWidget::DownloaderHistoryWidget(QString dataRoot, JobsCubit &jo
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows' buttons take the focus and scroll into view; the frame itself would only be a
+    // stop with no visible ring.
+    scroll->setFocusPolicy(Qt::NoFocus);
     onLanguageChange(scroll, [scroll] { scroll->setAccessibleName(S().historyTitle()); });
     auto *holder = new QWidget;
     auto *holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
+    empty_ = new QWidget(holder);
+    empty_->setObjectName(QStringLiteral("HistoryEmpty"));
+    auto *emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->setContentsMargins(0, 8, 0, 8);
+    auto *emptyTitle = new QLabel(empty_);
+    emptyTitle->setFont(theme::font(theme::TextStyle::titleMedium));
+    auto *emptyHint = new QLabel(empty_);
+    emptyHint->setWordWrap(true);
+    emptyColumn->addWidget(emptyTitle);
+    emptyColumn->addWidget(emptyHint);
+    onLanguageChange(empty_, [emptyTitle, emptyHint] {
+        emptyTitle->setText(S().historyEmpty());
+        emptyHint->setText(S().historyEmptyHint());
+    });
+    empty_->hide();
+    holderColumn->addWidget(empty_);
     groupsLayout_ = new QVBoxLayout();
     groupsLayout_->setSpacing(8);
     holderColumn->addLayout(groupsLayout_);
@@ -135,9 +158,37 @@ void DownloaderHistoryWidget::present(const DirectoryMap &map) {
     // An unchanged store keeps the widgets, their focus and the open pop-ups.
     if (first || !(map == _directoryMap)) {
         const DirectoryMap old = std::exchange(_directoryMap, map);
+        const QStringList opening = datesToOpen();
+        for (const QString &date : opening)
+            expanded_[date] = true;
         rebuildList(first ? DirectoryMap{} : old);
+        for (const QString &date : opening)
+            setExpanded(date, true);
     }
+    const bool none =
+        std::all_of(_directoryMap.directories.begin(), _directoryMap.directories.end(),
+                    [](const auto &date) { return date.second.empty(); });
+    empty_->setVisible(none);
     Q_EMIT reloaded();
+}
+
+QStringList DownloaderHistoryWidget::datesToOpen() {
+    QStringList dates;
+    const QStringList &worked = jobs_.exportsWorkedOn();
+    for (const auto &[date, exports] : _directoryMap.directories) {
+        for (const auto &[name, data] : exports) {
+            const QString path = QDir::cleanPath(data.path);
+            const bool busy = data.state == ProcessingState::processingLmrFile ||
+                              data.state == ProcessingState::processingAnalysis ||
+                              data.state == ProcessingState::generatingReport;
+            if ((busy || worked.contains(path)) && !openedFor_.contains(path)) {
+                openedFor_.insert(path);
+                if (!dates.contains(date))
+                    dates.append(date);
+            }
+        }
+    }
+    return dates;
 }
 
 void DownloaderHistoryWidget::dropGroup(const QString &date) {
@@ -192,15 +243,19 @@ QWidget *DownloaderHistoryWidget::makeGroup(const QString &date,
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     header->setFont(theme::font(theme::TextStyle::titleMedium));
     header->setLayoutDirection(Qt::RightToLeft);
-    header->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 8px; text-align: "
-                                         "left; color: %1; }")
-                              .arg(theme::css(theme::onSurface)));
+    header->setStyleSheet(
+        QStringLiteral("QToolButton { border: %2px solid transparent; border-radius: 6px;"
+                       " padding: 4px; text-align: left; color: %1; }"
+                       "QToolButton:focus { border-color: %3; }")
+            .arg(theme::css(theme::onSurface))
+            .arg(theme::kFocusRingWidth)
+            .arg(theme::css(theme::focusRing)));
     column->addWidget(header);
 
     auto *rows = new QWidget(group);
     auto *rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(8, 0, 8, 8);
-    rowsColumn->setSpacing(6);
+    rowsColumn->setSpacing(4);
     column->addWidget(rows);
 
     // Rows are made when the group is first opened: a long history is mostly closed groups.
@@ -230,6 +285,8 @@ QWidget *DownloaderHistoryWidget::makeRow(const QString &date, const QString &na
     auto *icon = new QLabel;
     icon->setPixmap(material_icons::pixmap(QStringLiteral("description"),
                                            documentColour(data.state), kDocumentIconSize));
+    // The row's title and buttons already say the status the colour shows.
+    accessibility::markDecorative(icon);
     auto *title = new ListText(name, data.state);
     const QString path = data.path;
     FileStatusWidget::Actions actions;
@@ -323,6 +380,8 @@ QCoro::Task<> DownloaderHistoryWidget::chooseDownloadsFolder() {
     dialog->setObjectName(QStringLiteral("FolderPicker"));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    // Dates in the interface language, and room for every column, as in the file choosers.
+    prepareFileDialog(dialog);
     dialog->open();
     DialogFinished finished(dialog);
     const std::optional<int> result = co_await finished;

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <chrono>
@@ -42,6 +43,9 @@ public:
     FileStatusWidget *statusOf(const QString &date, const QString &name) const;
     // Opens or closes a date's group, as a click on its header does.
     void setExpanded(const QString &date, bool expanded);
+    bool isExpanded(const QString &date) const { return expanded_.value(date, false); }
+    // What an empty history shows instead: how to start an export.
+    QWidget *emptyNotice() const { return empty_; }
 
     // Scans the store again now.
     void _loadDirectories();
@@ -52,6 +56,9 @@ Q_SIGNALS:
 
 private:
     void present(const DirectoryMap &map);
+    // The dates holding an export that is being processed or that this run has worked on,
+    // and that have not been opened for that export yet.
+    QStringList datesToOpen();
     // Replaces the groups whose exports differ from `old`; unchanged groups keep their widgets.
     void rebuildList(const DirectoryMap &old);
     QWidget *makeGroup(const QString &date, const DirectoryMap::Exports &exports);
@@ -78,6 +85,9 @@ private:
     QMap<QString, bool> expanded_;
     QMap<QString, QToolButton *> headers_;
     QMap<QString, QMap<QString, FileStatusWidget *>> rows_;
+    // The exports whose dates were opened for them: closing the date again is the user's say.
+    QSet<QString> openedFor_;
+    QWidget *empty_;
 };
 
 } // namespace qorvin

@@ -1,5 +1,6 @@
 #include "filemanagement/pages/drag_drop_widget.h"
 
+#include "components/accessibility.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
 #include "jobs/util/job_context.h"
@@ -52,9 +53,8 @@ DragDropWidget::DragDropWidget(Router &router, QWidget *parent)
     setObjectName(QStringLiteral("DragDropWidget"));
     setAcceptDrops(true);
     auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    column_ = new QVBoxLayout(body);
+    auto *column = column_;
     auto *title = new QLabel(body);
     title->setFont(theme::font(theme::TextStyle::titleLarge));
     column->addWidget(title);
@@ -62,11 +62,12 @@ DragDropWidget::DragDropWidget(Router &router, QWidget *parent)
     zone_ = new QFrame(body);
     zone_->setObjectName(QStringLiteral("DropZone"));
     zone_->setStyleSheet(zoneStyle(false));
-    auto *zoneColumn = new QVBoxLayout(zone_);
-    zoneColumn->setContentsMargins(16, 16, 16, 12);
+    zoneColumn_ = new QVBoxLayout(zone_);
+    auto *zoneColumn = zoneColumn_;
     zoneColumn->addStretch(1);
-    auto *icon = new QLabel(zone_);
-    icon->setPixmap(material_icons::pixmap(QStringLiteral("cloud_upload"), theme::primary, 50));
+    icon_ = new QLabel(zone_);
+    auto *icon = icon_;
+    accessibility::markDecorative(icon);
     icon->setAlignment(Qt::AlignCenter);
     zoneColumn->addWidget(icon);
     auto *dragTitle = new QLabel(zone_);
@@ -96,6 +97,8 @@ DragDropWidget::DragDropWidget(Router &router, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new CardComponent(body));
 
+    setCompact(false);
+
     onLanguageChange(this, [=, this] {
         title->setText(S().extractorHomeTitle());
         dragTitle->setText(S().extractorHomeDragTitle());
@@ -105,6 +108,14 @@ DragDropWidget::DragDropWidget(Router &router, QWidget *parent)
         zone_->setAccessibleName(S().extractorHomeDragTitle());
         zone_->setAccessibleDescription(S().extractorHomeDragSubtitle());
     });
+}
+
+void DragDropWidget::setCompact(bool compact) {
+    column_->setContentsMargins(compact ? QMargins(8, 4, 8, 4) : QMargins(16, 16, 16, 16));
+    column_->setSpacing(compact ? 6 : 12);
+    zoneColumn_->setContentsMargins(compact ? QMargins(12, 6, 12, 6) : QMargins(16, 16, 16, 12));
+    icon_->setPixmap(
+        material_icons::pixmap(QStringLiteral("cloud_upload"), theme::primary, compact ? 32 : 50));
 }
 
 void DragDropWidget::setDragging(bool dragging) {

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QFrame;
+class QLabel;
+class QVBoxLayout;
 
 namespace qorvin {
 
@@ -25,6 +27,8 @@ public:
     static constexpr qint64 maxFileSize = 10'000'000'000;
 
     bool isDragging() const { return isDragging_; }
+    // A smaller picture and narrower spacing, for a page that must fit a small screen.
+    void setCompact(bool compact);
     QFrame *dropZone() const { return zone_; }
 
     // Checks the dropped items in order (format, then size) and opens the extraction screen on
@@ -42,6 +46,9 @@ private:
 
     Router &router_;
     QFrame *zone_;
+    QVBoxLayout *column_;
+    QVBoxLayout *zoneColumn_;
+    QLabel *icon_;
     bool isDragging_ = false;
 };
 

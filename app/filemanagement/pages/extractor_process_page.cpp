@@ -1,6 +1,7 @@
 #include "filemanagement/pages/extractor_process_page.h"
 
 #include "app_logger.h"
+#include "components/accessibility.h"
 #include "components/app_scaffold.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
@@ -39,6 +40,7 @@ QWidget *uploadRow(const FileReference &file) {
     layout->setContentsMargins(8, 4, 8, 4);
     auto *icon = new QLabel(row);
     icon->setPixmap(QPixmap(QStringLiteral(":/assets/icons/file24.png")));
+    accessibility::markDecorative(icon);
     layout->addWidget(icon);
     layout->addWidget(new QLabel(file.name, row), 1);
     auto *size =
@@ -142,7 +144,8 @@ ExtractorProcessPage::~ExtractorProcessPage() {
 
 QCoro::Task<> ExtractorProcessPage::processFiles() {
     const QString name = name_->text();
-    if (name.isEmpty()) {
+    // A name of blanks only is no name.
+    if (name.trimmed().isEmpty()) {
         showError(S().extractorProcessError());
         co_return;
     }

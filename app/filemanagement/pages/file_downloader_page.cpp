@@ -1,5 +1,6 @@
 #include "filemanagement/pages/file_downloader_page.h"
 
+#include "components/accessibility.h"
 #include "components/app_scaffold.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
@@ -52,6 +53,7 @@ FileDownloaderPage::FileDownloaderPage(JobsCubit &jobs, QString path, QString na
     inner->setSpacing(16);
     auto *icon = new QLabel(download_);
     icon->setPixmap(material_icons::pixmap(QStringLiteral("download"), Qt::white, 36));
+    accessibility::markDecorative(icon);
     inner->addWidget(icon);
     auto *texts = new QVBoxLayout();
     auto *buttonTitle = new QLabel(download_);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+class QVBoxLayout;
+
 namespace qorvin {
 
 class DownloaderHistoryWidget;
@@ -34,11 +36,20 @@ public:
     StagingCopiesWidget *stagingCopies() const { return staging_; }
     DownloaderHistoryWidget *history() const { return history_; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Narrower padding and spacing, so the history keeps room for its rows on a laptop screen.
+    void setCompact(bool compact);
+
     DragDropWidget *drop_;
     SdCardsConnectionWidget *cards_;
     StagingCopiesWidget *staging_;
     DownloaderHistoryWidget *history_;
+    QVBoxLayout *column_;
+    QWidget *top_;
+    bool compact_ = false;
 };
 
 } // namespace qorvin

@@ -4,6 +4,7 @@
 #include "components/card_component.h"
 #include "components/circular_progress_indicator.h"
 #include "components/language_change.h"
+#include "filemanagement/pages/upload_size.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/job_wait.h"
@@ -189,9 +190,10 @@ void SdCardsConnectionWidget::rebuild() {
     int row = 1;
     for (const SdCardInfo &card : *cards) {
         grid_->addWidget(new QLabel(card.volumeName, table_), row, 0);
-        grid_->addWidget(
-            new QLabel(asGb(card.recordingsSize) + QStringLiteral(" / ") + card.diskSize, table_),
-            row, 1);
+        grid_->addWidget(new QLabel(withLocaleDecimalPoint(asGb(card.recordingsSize) +
+                                                           QStringLiteral(" / ") + card.diskSize),
+                                    table_),
+                         row, 1);
         auto *area = new CardActionArea(
             card, jobs_, [this](const SdCardInfo &chosen) { copyCardFiles(chosen); }, table_);
         area->setAccessibleName(card.volumeName);

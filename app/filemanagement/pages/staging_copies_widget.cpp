@@ -1,5 +1,6 @@
 #include "filemanagement/pages/staging_copies_widget.h"
 
+#include "components/accessibility.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
 #include "filemanagement/pages/upload_size.h"
@@ -75,6 +76,7 @@ void StagingCopiesWidget::present(const QList<StagingDirectory> &copies) {
         auto *row = new QHBoxLayout();
         auto *icon = new QLabel(rows_);
         icon->setPixmap(material_icons::pixmap(QStringLiteral("sd_card"), theme::primary, 20));
+        accessibility::markDecorative(icon);
         row->addWidget(icon);
         row->addWidget(new QLabel(copy.volumeUuid, rows_), 2);
         row->addWidget(new QLabel(locale.toString(copy.copiedAt, QLocale::ShortFormat), rows_), 2);

@@ -16,6 +16,12 @@ std::optional<QString> exportNameProblem(const QString &name) {
     return std::nullopt;
 }
 
+std::optional<QString> newExportNameProblem(const QString &name) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Please provide a name: an export name must not be empty or blank");
+    return exportNameProblem(name);
+}
+
 QString todaysExportDir(const QString &name) {
     return AppPaths::dataRoot() + u'/' +
            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' + name;

@@ -10,6 +10,11 @@ namespace qorvin {
 // it can: empty, ".", "..", or holding "/", "\" or NUL are refused.
 std::optional<QString> exportNameProblem(const QString &name);
 
+// Why `name` cannot name an export about to be made: as exportNameProblem, and also a name of
+// blanks only, which would make a folder nobody can tell apart in the history. Exports already
+// in the store keep whatever name they have.
+std::optional<QString> newExportNameProblem(const QString &name);
+
 // Where an export named `name` started today goes: data/<today's local date, YYYY-MM-DD>/<name>
 // below the support directory.
 QString todaysExportDir(const QString &name);

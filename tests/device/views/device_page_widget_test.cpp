@@ -274,17 +274,33 @@ TEST_F(DevicePage, DraggingOverTheAreaMarksItAndADropEndsTheDrag) {
               QStringList{"Device is not connected. Please connect the device and try again."});
 }
 
+// Every confirmation that changes the recorder: neither Cancel nor Return (the harmless choice
+// is the default) sends a command, and the button is idle again at once.
 TEST_F(DevicePage, CancellingAConfirmationSendsNothing) {
     show();
     connect();
+    const std::vector<std::pair<const char *, AsyncButton *>> confirmations{
+        {"reset", page_->managementWidget()->resetButton()},
+        {"clock", page_->managementWidget()->clockButton()},
+        {"rollback", page_->firmwareWidget()->rollbackButton()},
+    };
     const qsizetype before = recorder_.calls().size();
-    for (AsyncButton *button :
-         {page_->managementWidget()->resetButton(), page_->managementWidget()->clockButton()}) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        ConfirmationDialog *dialog = openDialog();
-        ASSERT_TRUE(dialog);
-        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-        EXPECT_TRUE(waitFor([&] { return !button->isBusy(); }));
+    for (const auto &[what, button] : confirmations) {
+        for (const bool byReturn : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (byReturn ? " by Return" : " by Cancel"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            ConfirmationDialog *dialog = openDialog();
+            ASSERT_TRUE(dialog);
+            if (byReturn) {
+                EXPECT_EQ(dialog->focusWidget(), dialog->cancelButton());
+                EXPECT_TRUE(dialog->cancelButton()->isDefault());
+                EXPECT_FALSE(dialog->confirmButton()->isDefault());
+                QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            }
+            EXPECT_TRUE(waitFor([&] { return !button->isBusy(); }));
+        }
     }
     QTest::qWait(200);
     EXPECT_EQ(recorder_.calls().size(), before);
@@ -338,6 +354,15 @@ TEST_F(DevicePage, RollbackFromTheCardSwapsTheVersions) {
     connect();
     AsyncButton *rollback = page_->firmwareWidget()->rollbackButton();
     QTest::mouseClick(rollback, Qt::LeftButton);
+    ConfirmationDialog *dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    QStringList texts;
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("You are about to rollback the device firmware to version 1.0.0. "
+                               "Would you like to continue?"))
+        << texts.join('|').toStdString();
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(rollback->isBusy());
     ASSERT_TRUE(waitFor([&] { return !rollback->isBusy(); }));
     EXPECT_EQ(messages(), QStringList{"Firmware rolled back successfully"});

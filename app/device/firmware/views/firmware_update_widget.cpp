@@ -3,6 +3,7 @@
 #include "components/accessibility.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
+#include "components/confirmation_dialog.h"
 #include "components/language_change.h"
 #include "components/literal_text.h"
 #include "components/row_widget.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -137,8 +139,22 @@ void FirmwareUpdateWidget::follow() {
     accessibility::explainDisabled(rollback_, QString());
     FirmwareCubit *firmware = &firmware_;
     const QStringList conn = connected->conn;
-    rollback_->setOnPressed(
-        [firmware, conn]() -> QCoro::Task<> { co_await firmware->startFirmwareRollback(conn); });
+    const QString previousVersion = connected->previousVersion;
+    QPointer<FirmwareUpdateWidget> self(this);
+    // Going back replaces the firmware the recorder runs: asked first, like a reset.
+    rollback_->setOnPressed([self, firmware, conn, previousVersion]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        auto *question = new QLabel(
+            S().deviceFirmwareRollbackSubtitle().replace(QStringLiteral("{}"), previousVersion));
+        question->setWordWrap(true);
+        const std::optional<bool> confirmed = co_await ConfirmationDialog::show(
+            rootWindow(self), S().deviceFirmwareRollbackTitle(), question,
+            S().deviceFirmwareRollbackConfirm(), S().deviceFirmwareRollbackCancel());
+        if (!confirmed || !self)
+            co_return;
+        co_await firmware->startFirmwareRollback(conn);
+    });
 }
 
 void FirmwareUpdateWidget::onDragDone(const QList<QUrl> &files) {
