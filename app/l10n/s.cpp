@@ -795,6 +795,8 @@ QString S::signInLoadError() const {
 
 QString S::signInLoadCancel() const {
     return message("signInLoadCancel", QStringLiteral("Cancel"));
+}
+
 QString S::historyRowAction(const QString &action, const QString &exportName) const {
     return message("historyRowAction", QStringLiteral("%1 %2"), {action, exportName});
 }
