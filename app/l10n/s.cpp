@@ -751,7 +751,9 @@ QString S::overviewRecordings() const {
 }
 
 QString S::overviewRecordingsUnreadable(const QString &count, const QString &unreadable) const {
-    return message("overviewRecordingsUnreadable", QStringLiteral("%1, of which %2 with an unreadable header"), {count, unreadable});
+    return message("overviewRecordingsUnreadable",
+                   QStringLiteral("%1, of which %2 with an unreadable header"),
+                   {count, unreadable});
 }
 
 QString S::overviewFirstStart() const {
@@ -787,7 +789,8 @@ QString S::overviewSourceFiles() const {
 }
 
 QString S::overviewSourceArchive(const QString &name, const QString &sha256) const {
-    return message("overviewSourceArchive", QStringLiteral("ZIP archive %1, SHA-256 %2"), {name, sha256});
+    return message("overviewSourceArchive", QStringLiteral("ZIP archive %1, SHA-256 %2"),
+                   {name, sha256});
 }
 
 QString S::overviewSourceStaging() const {
@@ -799,11 +802,13 @@ QString S::overviewImported() const {
 }
 
 QString S::overviewNoManifest() const {
-    return message("overviewNoManifest", QStringLiteral("Not recorded: this export has no manifest."));
+    return message("overviewNoManifest",
+                   QStringLiteral("Not recorded: this export has no manifest."));
 }
 
 QString S::overviewInvalidManifest(const QString &reason) const {
-    return message("overviewInvalidManifest", QStringLiteral("Unknown: the manifest cannot be trusted (%1)."), {reason});
+    return message("overviewInvalidManifest",
+                   QStringLiteral("Unknown: the manifest cannot be trusted (%1)."), {reason});
 }
 
 QString S::overviewReport() const {
@@ -811,11 +816,14 @@ QString S::overviewReport() const {
 }
 
 QString S::overviewReportRead(const QString &reported, const QString &refused) const {
-    return message("overviewReportRead", QStringLiteral("report.json lists %1 recordings, %2 refused"), {reported, refused});
+    return message("overviewReportRead",
+                   QStringLiteral("report.json lists %1 recordings, %2 refused"),
+                   {reported, refused});
 }
 
 QString S::overviewReportAbsent() const {
-    return message("overviewReportAbsent", QStringLiteral("Missing: the analysis has not written report.json."));
+    return message("overviewReportAbsent",
+                   QStringLiteral("Missing: the analysis has not written report.json."));
 }
 
 QString S::overviewReportUnreadable() const {
@@ -831,11 +839,17 @@ QString S::overviewShowAsTable() const {
 }
 
 QString S::overviewTimelineHelp() const {
-    return message("overviewTimelineHelp", QStringLiteral("Zoom with the mouse wheel or + and -, move by dragging or with the arrow keys; 0 shows everything."));
+    return message("overviewTimelineHelp",
+                   QStringLiteral("Zoom with the mouse wheel or + and -, move by dragging or with "
+                                  "the arrow keys; 0 shows everything."));
 }
 
-QString S::overviewTimelineDescription(const QString &count, const QString &first, const QString &last, const QString &gaps) const {
-    return message("overviewTimelineDescription", QStringLiteral("%1 recordings from %2 to %3, %4 gaps. Show as table lists them."), {count, first, last, gaps});
+QString S::overviewTimelineDescription(const QString &count, const QString &first,
+                                       const QString &last, const QString &gaps) const {
+    return message(
+        "overviewTimelineDescription",
+        QStringLiteral("%1 recordings from %2 to %3, %4 gaps. Show as table lists them."),
+        {count, first, last, gaps});
 }
 
 QString S::overviewNoRecordings() const {
@@ -851,11 +865,13 @@ QString S::overviewNoGaps() const {
 }
 
 QString S::overviewGapSameDay(const QString &from, const QString &to, const QString &day) const {
-    return message("overviewGapSameDay", QStringLiteral("No recording between %1 and %2 on %3"), {from, to, day});
+    return message("overviewGapSameDay", QStringLiteral("No recording between %1 and %2 on %3"),
+                   {from, to, day});
 }
 
 QString S::overviewGapAcrossDays(const QString &from, const QString &to) const {
-    return message("overviewGapAcrossDays", QStringLiteral("No recording between %1 and %2"), {from, to});
+    return message("overviewGapAcrossDays", QStringLiteral("No recording between %1 and %2"),
+                   {from, to});
 }
 
 QString S::overviewGapOfRecorder(const QString &gap, const QString &recorder) const {
@@ -903,7 +919,8 @@ QString S::overviewShowInFolder() const {
 }
 
 QString S::overviewNoOutputs() const {
-    return message("overviewNoOutputs", QStringLiteral("The analysis program has not written anything here yet."));
+    return message("overviewNoOutputs",
+                   QStringLiteral("The analysis program has not written anything here yet."));
 }
 
 QString S::overviewOpenFailed(const QString &name) const {

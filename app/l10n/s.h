@@ -205,7 +205,8 @@ public:
     [[nodiscard]] QString overviewRecorders() const;
     [[nodiscard]] QString overviewNoRecorder() const;
     [[nodiscard]] QString overviewRecordings() const;
-    [[nodiscard]] QString overviewRecordingsUnreadable(const QString &count, const QString &unreadable) const;
+    [[nodiscard]] QString overviewRecordingsUnreadable(const QString &count,
+                                                       const QString &unreadable) const;
     [[nodiscard]] QString overviewFirstStart() const;
     [[nodiscard]] QString overviewLastStart() const;
     [[nodiscard]] QString overviewTotalSize() const;
@@ -226,11 +227,14 @@ public:
     [[nodiscard]] QString overviewTimelineTitle() const;
     [[nodiscard]] QString overviewShowAsTable() const;
     [[nodiscard]] QString overviewTimelineHelp() const;
-    [[nodiscard]] QString overviewTimelineDescription(const QString &count, const QString &first, const QString &last, const QString &gaps) const;
+    [[nodiscard]] QString overviewTimelineDescription(const QString &count, const QString &first,
+                                                      const QString &last,
+                                                      const QString &gaps) const;
     [[nodiscard]] QString overviewNoRecordings() const;
     [[nodiscard]] QString overviewGapsTitle() const;
     [[nodiscard]] QString overviewNoGaps() const;
-    [[nodiscard]] QString overviewGapSameDay(const QString &from, const QString &to, const QString &day) const;
+    [[nodiscard]] QString overviewGapSameDay(const QString &from, const QString &to,
+                                             const QString &day) const;
     [[nodiscard]] QString overviewGapAcrossDays(const QString &from, const QString &to) const;
     [[nodiscard]] QString overviewGapOfRecorder(const QString &gap, const QString &recorder) const;
     [[nodiscard]] QString overviewUnreadable(const QString &reason) const;

@@ -109,10 +109,9 @@ void summarizeRecorders(ExportOverview &overview) {
         for (const TimeSpan &gap : recorder.rhythm.gaps)
             overview.gaps.append({gap, recorder.cpuIdLong});
     }
-    std::stable_sort(overview.gaps.begin(), overview.gaps.end(),
-                     [](const OverviewGap &a, const OverviewGap &b) {
-                         return a.span.fromMs < b.span.fromMs;
-                     });
+    std::stable_sort(
+        overview.gaps.begin(), overview.gaps.end(),
+        [](const OverviewGap &a, const OverviewGap &b) { return a.span.fromMs < b.span.fromMs; });
 }
 
 } // namespace
@@ -132,8 +131,8 @@ ExportOverview buildExportOverview(const QString &exportDir) {
             const QVersionNumber version = QVersionNumber::fromString(recording.softwareVersion);
             if (!softwareVersions.contains(version))
                 softwareVersions.append(version);
-            overview.firstStartMs = std::min(overview.firstStartMs.value_or(recording.startMs),
-                                             recording.startMs);
+            overview.firstStartMs =
+                std::min(overview.firstStartMs.value_or(recording.startMs), recording.startMs);
             overview.lastStartMs =
                 std::max(overview.lastStartMs.value_or(recording.startMs), recording.startMs);
         } else {

@@ -81,10 +81,10 @@ QJsonObject toJson(const ExportOverview &overview) {
         fileVersions.append(static_cast<qint64>(version));
     QJsonArray outputs;
     for (const OverviewOutput &output : overview.outputs)
-        outputs.append(QJsonObject{
-            {QStringLiteral("path"), output.path},
-            {QStringLiteral("size"), output.size},
-            {QStringLiteral("modified"), output.modified.toString(Qt::ISODateWithMs)}});
+        outputs.append(
+            QJsonObject{{QStringLiteral("path"), output.path},
+                        {QStringLiteral("size"), output.size},
+                        {QStringLiteral("modified"), output.modified.toString(Qt::ISODateWithMs)}});
     QJsonObject report{{QStringLiteral("state"), reportState(overview.report)}};
     if (overview.report.state == OverviewReport::State::read) {
         report[QStringLiteral("recordings")] = overview.report.reported;
@@ -95,20 +95,21 @@ QJsonObject toJson(const ExportOverview &overview) {
         verification = QJsonObject{
             {QStringLiteral("result"), verificationResultName(last->verification)},
             {QStringLiteral("checkedAt"), last->checkedAt.toUTC().toString(Qt::ISODateWithMs)}};
-    return {{QStringLiteral("exportDir"), overview.exportDir},
-            {QStringLiteral("recordings"), recordings},
-            {QStringLiteral("unreadable"), overview.unreadableCount},
-            {QStringLiteral("recorders"), recorders},
-            {QStringLiteral("gaps"), gaps},
-            {QStringLiteral("firstStart"), optionalIso(overview.firstStartMs)},
-            {QStringLiteral("lastStart"), optionalIso(overview.lastStartMs)},
-            {QStringLiteral("totalSize"), overview.totalSize},
-            {QStringLiteral("fileVersions"), fileVersions},
-            {QStringLiteral("softwareVersions"), QJsonArray::fromStringList(overview.softwareVersions)},
-            {QStringLiteral("manifest"), manifestJson(overview.manifest)},
-            {QStringLiteral("report"), report},
-            {QStringLiteral("outputs"), outputs},
-            {QStringLiteral("verification"), verification}};
+    return {
+        {QStringLiteral("exportDir"), overview.exportDir},
+        {QStringLiteral("recordings"), recordings},
+        {QStringLiteral("unreadable"), overview.unreadableCount},
+        {QStringLiteral("recorders"), recorders},
+        {QStringLiteral("gaps"), gaps},
+        {QStringLiteral("firstStart"), optionalIso(overview.firstStartMs)},
+        {QStringLiteral("lastStart"), optionalIso(overview.lastStartMs)},
+        {QStringLiteral("totalSize"), overview.totalSize},
+        {QStringLiteral("fileVersions"), fileVersions},
+        {QStringLiteral("softwareVersions"), QJsonArray::fromStringList(overview.softwareVersions)},
+        {QStringLiteral("manifest"), manifestJson(overview.manifest)},
+        {QStringLiteral("report"), report},
+        {QStringLiteral("outputs"), outputs},
+        {QStringLiteral("verification"), verification}};
 }
 
 void printText(const ExportOverview &overview) {

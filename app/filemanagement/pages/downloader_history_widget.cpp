@@ -243,6 +243,9 @@ QWidget *DownloaderHistoryWidget::makeRow(const QString &date, const QString &na
             .replace(router_);
     };
     actions.verify = [this, date, name, path] { verify(date, name, path); };
+    title->setOpenAction([this, date, name, path, state = data.state] {
+        FileDownloaderRoute{{}, path, date, name, processingStateName(state)}.replace(router_);
+    });
     auto *status = new FileStatusWidget(data, actions);
     rows_[date].insert(name, status);
     return new RowWidget(icon, title, status);
