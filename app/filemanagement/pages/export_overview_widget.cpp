@@ -4,12 +4,12 @@
 #include "components/async_button.h"
 #include "components/circular_progress_indicator.h"
 #include "components/language_change.h"
-#include "filemanagement/models/verification_message.h"
 #include "filemanagement/pages/export_timeline_chart.h"
 #include "filemanagement/pages/overview_format.h"
 #include "filemanagement/pages/recordings_table_model.h"
 #include "jobs/util/job_context.h"
 #include "l10n/s.h"
+#include "store/verification_message.h"
 #include "theme.h"
 
 #include <QCoroFuture>
