@@ -208,6 +208,14 @@ void ExportOverviewWidget::present(ExportOverview overview) {
     overview_ = std::move(overview);
     chart_->setOverview(*overview_);
     model_->setRecordings(overview_->recordings);
+    // Without a single readable header there is no time to put anything at: the table says
+    // why each recording is unreadable.
+    const bool anyOnTheTimeline = overview_->firstStartMs.has_value();
+    if (!anyOnTheTimeline)
+        tableToggle_->setChecked(true);
+    tableToggle_->setVisible(anyOnTheTimeline);
+    timelineHelp_->setVisible(anyOnTheTimeline);
+    views_->setVisible(!overview_->recordings.isEmpty());
     fillTexts();
     spinner_->hide();
     content_->show();
