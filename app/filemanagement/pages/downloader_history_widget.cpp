@@ -19,6 +19,7 @@
 #include "store/export_removal.h"
 #include "store/store_history_loader.h"
 #include "store/verification_message.h"
+#include "store/verification_record.h"
 #include "theme.h"
 
 #include <QFileDialog>
@@ -307,7 +308,7 @@ QCoro::Task<> DownloaderHistoryWidget::verify(QString date, QString name, QStrin
     setBusy(true);
     std::optional<VerificationMessage> result;
     try {
-        result = verificationMessage(co_await verifyExportInBackground(path));
+        result = verificationMessage(co_await verifyAndRecord(path));
     } catch (const std::exception &error) {
         AppLogger::instance().e(QString::fromUtf8(error.what()));
     }
