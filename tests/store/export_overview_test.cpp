@@ -125,7 +125,7 @@ TEST(ExportOverview, RecordingsRecordersAndGapsFromTheHeaders) {
           {"b1.lmr", "a1.lmr", "b2.lmr", "a2.lmr", "a3.lmr", "a4.lmr", "b3.lmr"}}},
         {"an unreadable header",
          {{"a.lmr", recording(kNight)},
-          {"short.lmr", QByteArray(10, 'x')},
+          {"short.lmr", QByteArray(6, 'x')},
           {"future.lmr", test::lmrFile({"LMR1", 9, kNight, 0, 0})},
           {"b.lmr", recording(kNight + kHour)}},
          {4, 2, {a}, {}, kNight, kNight + kHour, {"a.lmr", "b.lmr", "future.lmr", "short.lmr"}}},
@@ -170,7 +170,7 @@ TEST(ExportOverview, HeaderFieldsAndWhyARecordingIsUnreadable) {
     QTemporaryDir dir;
     writeFile(dir.filePath("a.lmr"), recording(kNight, kRecorderA, 500, 0x010203));
     writeFile(dir.filePath("b.lmr"), test::lmrFile({"LMR1", 1, kNight + kHour, 0, 0}, "x"));
-    writeFile(dir.filePath("short.lmr"), QByteArray(10, 'x'));
+    writeFile(dir.filePath("short.lmr"), QByteArray(6, 'x'));
     writeFile(dir.filePath("future.lmr"), test::lmrFile({"LMR1", 9, kNight, 0, 0}));
     const ExportOverview overview = buildExportOverview(dir.path());
     ASSERT_EQ(overview.recordings.size(), 4);
