@@ -93,14 +93,23 @@ std::optional<VerificationRecord> readVerificationRecord(const QString &exportDi
     return record;
 }
 
-QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir) {
-    ExportVerification verification = co_await verifyExportInBackground(exportDir);
+namespace {
+
+// Kept out of the coroutine: GCC 12 mishandles temporaries built inside a coroutine body.
+void keepVerification(const QString &exportDir, const ExportVerification &verification) {
     try {
         writeVerificationRecord(exportDir, {QDateTime::currentDateTimeUtc(), verification});
     } catch (const std::exception &failure) {
         AppLogger::instance().e(QStringLiteral("The verification result could not be kept: ") +
                                 QString::fromUtf8(failure.what()));
     }
+}
+
+} // namespace
+
+QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir) {
+    ExportVerification verification = co_await verifyExportInBackground(exportDir);
+    keepVerification(exportDir, verification);
     co_return verification;
 }
 

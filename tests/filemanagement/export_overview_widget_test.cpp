@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>

@@ -46,6 +46,16 @@ QLabel *valueLabel(const QString &text) {
     return label;
 }
 
+// Kept out of the coroutines: GCC 12 mishandles temporaries built inside a coroutine body.
+QFuture<ExportOverview> readOverviewInBackground(const QString &exportDir) {
+    return QtConcurrent::run([exportDir] { return buildExportOverview(exportDir); });
+}
+
+void logFailure(const std::exception &failure) {
+    AppLogger::instance().e(QStringLiteral("The export overview failed: ") +
+                            QString::fromUtf8(failure.what()));
+}
+
 void showMessage(const QString &text, bool isError) {
     if (RootContext *context = currentRootContext())
         context->showMessage(text, isError);
@@ -186,22 +196,23 @@ ExportOverviewWidget::ExportOverviewWidget(QString exportDir, bool load, QWidget
 
 QCoro::Task<> ExportOverviewWidget::load() {
     QPointer<ExportOverviewWidget> self(this);
-    const QString dir = exportDir_;
     std::optional<ExportOverview> overview;
     try {
-        overview = co_await QtConcurrent::run([dir] { return buildExportOverview(dir); });
+        overview = co_await readOverviewInBackground(exportDir_);
     } catch (const std::exception &failure) {
-        AppLogger::instance().e(QStringLiteral("The export overview failed: ") +
-                                QString::fromUtf8(failure.what()));
+        logFailure(failure);
     }
     if (!self)
         co_return;
-    if (!overview) {
-        spinner_->hide();
-        showMessage(S().overviewLoadFailed(), true);
-        co_return;
-    }
-    present(std::move(*overview));
+    if (overview)
+        present(std::move(*overview));
+    else
+        showLoadFailure();
+}
+
+void ExportOverviewWidget::showLoadFailure() {
+    spinner_->hide();
+    showMessage(S().overviewLoadFailed(), true);
 }
 
 void ExportOverviewWidget::present(ExportOverview overview) {
@@ -367,13 +378,16 @@ QCoro::Task<> ExportOverviewWidget::verify() {
     try {
         result = co_await verifyAndRecord(exportDir_);
     } catch (const std::exception &failure) {
-        AppLogger::instance().e(QString::fromUtf8(failure.what()));
+        logFailure(failure);
     }
-    if (!self)
-        co_return;
+    if (self)
+        showVerification(result);
+}
+
+void ExportOverviewWidget::showVerification(const std::optional<ExportVerification> &result) {
     if (!result) {
         showMessage(S().historyVerifyFailed(), true);
-        co_return;
+        return;
     }
     const VerificationMessage message = verificationMessage(*result);
     showMessage(message.text, message.isError);

@@ -53,6 +53,8 @@ private:
     explicit ExportOverviewWidget(QString exportDir, bool load, QWidget *parent);
     QCoro::Task<> load();
     QCoro::Task<> verify();
+    void showLoadFailure();
+    void showVerification(const std::optional<ExportVerification> &result);
     void present(ExportOverview overview);
     void fillTexts();
     void fillSummary();
