@@ -135,9 +135,33 @@ int main(int argc, char **argv) {
         delete overview;
         QApplication::processEvents();
     }
+    // Where the time goes: reading the export alone, then showing what was read.
+    QList<double> readMillis;
+    QList<double> showMillis;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const ExportOverview overview = buildExportOverview(dir.path());
+        readMillis.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        FirstPaint probe;
+        probe.timer.start();
+        auto *widget = new ExportOverviewWidget(overview);
+        probe.overview = widget;
+        widget->chart()->viewport()->installEventFilter(&probe);
+        widget->resize(1280, 900);
+        widget->show();
+        while (!probe.painted)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        showMillis.append(static_cast<double>(*probe.painted) / 1e6);
+        delete widget;
+        QApplication::processEvents();
+    }
     out << "recordings: " << kRecordings << ", marks on the chart: " << marks << Qt::endl;
     out << "first paint: median " << QString::number(median(millis), 'f', 1) << " ms, first run "
         << QString::number(millis.first(), 'f', 1) << " ms (target < 200 ms)" << Qt::endl;
+    out << "of which reading the export: median " << QString::number(median(readMillis), 'f', 1)
+        << " ms; showing what was read until the first paint: median "
+        << QString::number(median(showMillis), 'f', 1) << " ms" << Qt::endl;
     out << "memory above idle: first page " << QString::number(firstAbove / 1048576.0, 'f', 1)
         << " MB, most after " << kRuns << " pages "
         << QString::number(peakAbove / 1048576.0, 'f', 1) << " MB (target < 50 MB)" << Qt::endl;

@@ -28,9 +28,9 @@ constexpr qint64 kMaxReportBytes = 64 << 20;
 OverviewRecording readRecording(const FileReference &file) {
     OverviewRecording recording;
     recording.file = file.name;
-    recording.size = QFileInfo(file.path).size();
     try {
-        const FileFormat header(file.path);
+        const FileFormat header(file.path, FileFormat::Logging::quiet);
+        recording.size = header.fileSize();
         if (!header.initialTime().isValid()) {
             recording.unreadable = QStringLiteral("the start time is out of range");
             return recording;
@@ -47,10 +47,13 @@ OverviewRecording readRecording(const FileReference &file) {
         recording.cpuIdLong = metadata.cpuIdLong;
         recording.cpuId = metadata.cpuId;
     } catch (const EOFError &) {
+        recording.size = QFileInfo(file.path).size();
         recording.unreadable = QStringLiteral("the file ends inside the header");
     } catch (const InvalidFileError &failure) {
+        recording.size = QFileInfo(file.path).size();
         recording.unreadable = failure.message();
     } catch (const std::exception &failure) {
+        recording.size = QFileInfo(file.path).size();
         recording.unreadable = QString::fromUtf8(failure.what());
     }
     return recording;
@@ -74,18 +77,31 @@ OverviewReport readReport(const QString &exportDir) {
     return report;
 }
 
+void addOutput(QList<OverviewOutput> &outputs, const QDir &root, const QFileInfo &info) {
+    outputs.append(
+        {root.relativeFilePath(info.filePath()), info.size(), info.lastModified().toUTC()});
+}
+
 QList<OverviewOutput> findOutputs(const QString &exportDir) {
     QList<OverviewOutput> outputs;
     const QDir root(exportDir);
-    // Hidden entries (markers, the manifest) are not listed and hidden folders not entered.
-    QDirIterator it(exportDir, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString path = root.relativeFilePath(info.filePath());
-        const bool topLevel = !path.contains(u'/');
-        if (topLevel && (path.endsWith(QLatin1String(".lmr")) || path == kErrorLogFileName))
+    // The top level by name first: an export holds thousands of recordings, and only what is
+    // left needs a look at the file system. Hidden entries (markers, the manifest) are passed by.
+    const QStringList names = root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name.endsWith(QLatin1String(".lmr")) || name == kErrorLogFileName)
             continue;
-        outputs.append({path, info.size(), info.lastModified().toUTC()});
+        const QFileInfo info(root.filePath(name));
+        if (info.isSymLink())
+            continue;
+        if (info.isFile()) {
+            addOutput(outputs, root, info);
+        } else if (info.isDir()) {
+            QDirIterator it(info.filePath(), QDir::Files | QDir::NoSymLinks,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                addOutput(outputs, root, it.nextFileInfo());
+        }
     }
     std::sort(outputs.begin(), outputs.end(),
               [](const OverviewOutput &a, const OverviewOutput &b) { return a.path < b.path; });

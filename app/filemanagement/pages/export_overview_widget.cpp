@@ -146,6 +146,8 @@ ExportOverviewWidget::ExportOverviewWidget(QString exportDir, bool load, QWidget
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the first rows: measuring thousands of dates would hold the page up.
+    table_->horizontalHeader()->setResizeContentsPrecision(64);
     table_->verticalHeader()->setDefaultSectionSize(24);
     table_->setMinimumHeight(260);
     views_->addWidget(chart_);
