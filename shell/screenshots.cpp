@@ -57,6 +57,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTextStream>
 #include <QTimer>
@@ -506,7 +507,7 @@ QCoro::Task<int> run() {
             while (ancestor && !qobject_cast<QScrollArea *>(ancestor))
                 ancestor = ancestor->parentWidget();
             if (auto *scroll = qobject_cast<QScrollArea *>(ancestor)) {
-                scroll->ensureWidgetVisible(overview->chart(), 0, 220);
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
                 co_await pause(200);
                 save(window, prefix + QStringLiteral("export-overview.png"));
                 overview->tableToggle()->click();
