@@ -945,6 +945,25 @@ QString S::overviewLoadFailed() const {
 
 QString S::historyShowOverview() const {
     return message("historyShowOverview", QStringLiteral("Show the export's overview"));
+QString S::deviceFirmwareNotAnImage() const {
+    return message("deviceFirmwareNotAnImage",
+                   QStringLiteral("This file is not a firmware image. Please upload a .bin "
+                                  "firmware file for the device."));
+}
+
+QString S::deviceFirmwareTooLarge() const {
+    return message("deviceFirmwareTooLarge",
+                   QStringLiteral("This file is too large to be a firmware image for the device."));
+}
+
+QString S::deviceFirmwareUnreadable() const {
+    return message("deviceFirmwareUnreadable", QStringLiteral("The firmware file cannot be read."));
+}
+
+QString S::deviceRecorderBusy() const {
+    return message("deviceRecorderBusy",
+                   QStringLiteral("The device is busy with another operation. Please wait until "
+                                  "it has finished and try again."));
 }
 
 } // namespace qorvin

@@ -274,6 +274,10 @@ public:
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
     [[nodiscard]] QString deviceFirmwareChooseFile() const;
+    [[nodiscard]] QString deviceFirmwareNotAnImage() const;
+    [[nodiscard]] QString deviceFirmwareTooLarge() const;
+    [[nodiscard]] QString deviceFirmwareUnreadable() const;
+    [[nodiscard]] QString deviceRecorderBusy() const;
 };
 
 } // namespace qorvin

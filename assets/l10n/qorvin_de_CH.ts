@@ -906,6 +906,20 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Übersicht des Exports zeigen</translation>
+        <source>deviceFirmwareNotAnImage</source>
+        <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTooLarge</source>
+        <translation>Diese Datei ist zu gross für ein Firmware-Image des Geräts.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUnreadable</source>
+        <translation>Die Firmware-Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>Das Gerät ist mit einem anderen Vorgang beschäftigt. Bitte warten Sie, bis er beendet ist, und versuchen Sie es erneut.</translation>
     </message>
 </context>
 </TS>

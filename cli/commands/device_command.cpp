@@ -8,6 +8,7 @@
 #include "device/device_registration.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/models/battery_model.h"
+#include "device/util/mcumgr_command.h"
 #include "fhir/repositories/device_gql_repository.h"
 
 #include <QJsonArray>
@@ -18,23 +19,13 @@ namespace qorvin::cli {
 
 namespace {
 
-// The device node out of the connection string "dev=NODE,baud=115200".
-QString portOf(const QStringList &conn) {
-    QString text = conn.value(3);
-    if (text.startsWith(QLatin1String("dev=")))
-        text.remove(0, 4);
-    if (text.endsWith(QLatin1String(",baud=115200")))
-        text.chop(12);
-    return text;
-}
-
 QJsonObject describe(const DeviceState &state) {
     const device_state::Connected *connected = state.connected();
     if (!connected)
         return {{"connected", false}};
     return {
         {"connected", true},
-        {"port", portOf(connected->conn)},
+        {"port", connectionPort(connected->conn)},
         {"cpuID", connected->cpuID},
         {"voltage", connected->voltage},
         {"battery", getBatteryPercentage(nullptr, connected->voltage)},
@@ -153,10 +144,13 @@ QCoro::Task<int> maintain(const Command &command, const QString &action) {
     const bool reset = action == u"reset";
     if (!reset && action != u"sync-clock")
         co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
-    const std::optional<QStringList> conn = co_await connectedRecorder();
+    const RecorderLocking lock = keepFirstLock();
+    const std::optional<QStringList> conn = co_await connectedRecorder(lock);
     if (!conn)
         co_return kJobFailed;
-    FirmwareCubit cubit;
+    FirmwareCubitOptions options;
+    options.lock = lock;
+    FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
                      [&cubit] { out() << cubit.state().toString() << Qt::endl; });
     QCoro::Task<> running = reset ? cubit.reset(*conn) : cubit.setTime(*conn);

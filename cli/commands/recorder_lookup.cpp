@@ -7,8 +7,9 @@
 
 namespace qorvin::cli {
 
-QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
+QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder(RecorderLocking lock) {
     DeviceCubitOptions options;
+    options.lock = std::move(lock);
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
     options.nmpRetryLimit = 1;
     options.checkOnCreation = false;
@@ -31,8 +32,8 @@ QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
     co_return cubit;
 }
 
-QCoro::Task<std::optional<QStringList>> connectedRecorder() {
-    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder();
+QCoro::Task<std::optional<QStringList>> connectedRecorder(RecorderLocking lock) {
+    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder(std::move(lock));
     if (!cubit)
         co_return std::nullopt;
     cubit->close();

@@ -6,6 +6,7 @@
 #include "support/simulated_recorder.h"
 #include "support/stand_in_servers.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
