@@ -945,6 +945,8 @@ QString S::overviewLoadFailed() const {
 
 QString S::historyShowOverview() const {
     return message("historyShowOverview", QStringLiteral("Show the export's overview"));
+}
+
 QString S::deviceFirmwareNotAnImage() const {
     return message("deviceFirmwareNotAnImage",
                    QStringLiteral("This file is not a firmware image. Please upload a .bin "
