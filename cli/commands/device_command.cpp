@@ -64,7 +64,8 @@ QCoro::Task<QJsonObject> registrationOf(const DeviceState &state) {
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: cannot look the recorder up on the server: " << failure << Qt::endl;
+    err() << "qorvin: cannot look the recorder up on the server: " << escapeMessage(failure)
+          << Qt::endl;
     co_return QJsonObject();
 }
 
@@ -76,7 +77,7 @@ void printRegistration(const QJsonObject &fields) {
         return;
     }
     out() << "registration: registered\n"
-          << "device id: " << fields.value("deviceId").toString() << Qt::endl;
+          << "device id: " << escapeField(fields.value("deviceId").toString()) << Qt::endl;
 }
 
 void printText(const QJsonObject &fields) {
@@ -85,12 +86,13 @@ void printText(const QJsonObject &fields) {
         return;
     }
     out() << "connected: yes\n"
-          << "port: " << fields.value("port").toString() << '\n'
-          << "cpu id: " << fields.value("cpuID").toString() << '\n'
+          << "port: " << escapeField(fields.value("port").toString()) << '\n'
+          << "cpu id: " << escapeField(fields.value("cpuID").toString()) << '\n'
           << "voltage: " << fields.value("voltage").toDouble() << " mV\n"
-          << "battery: " << fields.value("battery").toString() << '\n'
-          << "current version: " << fields.value("currentVersion").toString() << '\n'
-          << "previous version: " << fields.value("previousVersion").toString() << Qt::endl;
+          << "battery: " << escapeField(fields.value("battery").toString()) << '\n'
+          << "current version: " << escapeField(fields.value("currentVersion").toString()) << '\n'
+          << "previous version: " << escapeField(fields.value("previousVersion").toString())
+          << Qt::endl;
     printRegistration(fields);
 }
 
@@ -116,7 +118,7 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
         const QJsonObject known = co_await lookUp(*services.devices, cpuID);
         if (known.value("registered").toBool()) {
             out() << "already registered\n"
-                  << "device id: " << known.value("deviceId").toString() << Qt::endl;
+                  << "device id: " << escapeField(known.value("deviceId").toString()) << Qt::endl;
             co_return kSuccess;
         }
         QCoro::Task<> registration = cubit.registerWith(auth, *services.devices);
@@ -128,13 +130,13 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
             co_return kJobFailed;
         }
         out() << "registered\n"
-              << "device id: " << registered->deviceData->device->value("id").toString()
-              << Qt::endl;
+              << "device id: "
+              << escapeField(registered->deviceData->device->value("id").toString()) << Qt::endl;
         co_return kSuccess;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: " << failure << Qt::endl;
+    err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
     co_return kJobFailed;
 }
 
@@ -152,7 +154,7 @@ QCoro::Task<int> maintain(const Command &command, const QString &action) {
     options.lock = lock;
     FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
-                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+                     [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
     QCoro::Task<> running = reset ? cubit.reset(*conn) : cubit.setTime(*conn);
     co_await running;
     if (!cubit.state().is<firmware_state::Initial>()) {

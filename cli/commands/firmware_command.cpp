@@ -39,7 +39,7 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
             co_return kJobFailed;
         }
         if (!file.isFile()) {
-            err() << "not a file: " << words.at(1) << Qt::endl;
+            err() << "not a file: " << escapeField(words.at(1)) << Qt::endl;
             co_return kJobFailed;
         }
         const FirmwareImageProblem problem = checkFirmwareImage(file.absoluteFilePath());
@@ -59,7 +59,7 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
     options.lock = lock;
     FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
-                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+                     [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
     QCoro::Task<> running =
         update ? cubit.startFirmwareUpdate(image, *conn) : cubit.startFirmwareRollback(*conn);
     co_await running;

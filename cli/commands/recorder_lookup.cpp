@@ -2,6 +2,7 @@
 
 #include "cli_context.h"
 #include "device/device_cubit.h"
+#include "utils/terminal_text.h"
 
 #include <QCoroSignal>
 
@@ -23,7 +24,7 @@ QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder(RecorderLocking lock) 
 
     if (cubit->state().isInitial()) {
         if (!cubit->mcumgrProblem().isEmpty())
-            err() << cubit->mcumgrProblem() << Qt::endl;
+            err() << escapeMessage(cubit->mcumgrProblem()) << Qt::endl;
         else
             err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
                   << Qt::endl;

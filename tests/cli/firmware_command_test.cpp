@@ -1,5 +1,6 @@
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QJsonArray>
