@@ -906,6 +906,8 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Übersicht des Exports zeigen</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

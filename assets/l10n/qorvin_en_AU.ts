@@ -906,6 +906,8 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Show the export's overview</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

@@ -906,6 +906,8 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Afficher l'aperçu de l'export</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>
