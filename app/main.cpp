@@ -37,8 +37,7 @@ void applyMainWindowOptions(QWidget &window) {
     window.move(placement.framePosition);
 }
 
-QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath, MessageChannels *channels) {
-    // Showing the window is not waited for: it runs alongside the set-up.
+void showMainWindow(QWidget &window) {
     applyMainWindowOptions(window);
     if (window.isMinimized())
         window.showNormal();
@@ -49,6 +48,11 @@ QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath, MessageCh
         applyMainWindowOptions(window);
     window.raise();
     window.activateWindow();
+}
+
+QCoro::Task<StartupOutcome> main(QMainWindow &window, QString envPath, MessageChannels *channels) {
+    // Showing the window is not waited for: it runs alongside the set-up.
+    showMainWindow(window);
 
     // The failure is only noted inside the handler: GCC 12 corrupts the coroutine frame when a
     // coroutine returns from within a catch block.

@@ -23,6 +23,10 @@ inline constexpr int kMainWindowHeight = 900;
 // and centres it, frame included, on its screen.
 void applyMainWindowOptions(QWidget &window);
 
+// Shows the main window placed as above (restored first when minimised), brought to the front
+// and focused: at start-up and whenever the window comes back from the tray or a USB plug-in.
+void showMainWindow(QWidget &window);
+
 // The application's start-up: shows the window, waits for the services, then attaches the root
 // screen. On a configuration failure no screen is attached and the outcome names the problem.
 // `channels` is the connection to the native shell, absent in tests.

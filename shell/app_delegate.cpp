@@ -7,10 +7,8 @@
 #include "usb_added_source.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextStream>
 
@@ -74,18 +72,11 @@ void AppDelegate::openMainWindowHandler() {
     QMainWindow *window = mainWindow_;
     if (!window)
         return;
+    // Placed afresh as at start-up, so it fits the screen it comes back on; a window already
+    // shown keeps where the user put it and only comes to the front.
     if (!window->isVisible()) {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        // Without a screen there is nowhere to place the window.
-        if (!screen)
-            return;
-        const QRect area = screen->geometry();
-        window->resize(kMainWindowWidth, kMainWindowHeight);
-        window->move(area.x() + (area.width() - kMainWindowWidth) / 2,
-                     area.y() + (area.height() - kMainWindowHeight) / 2);
-        if (window->isMinimized())
-            window->showNormal();
-        window->show();
+        showMainWindow(*window);
+        return;
     }
     window->raise();
     window->activateWindow();

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "app_delegate.h"
 #include "auth/auth_bloc.h"
+#include "auth/views/web_sign_in_browser.h"
 #include "components/app_scaffold.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
@@ -10,6 +11,7 @@
 #include "components/file_status_trailing.h"
 #include "components/info_icon.h"
 #include "components/list_text.h"
+#include "components/load_failure_panel.h"
 #include "components/navigation_button.h"
 #include "components/row_widget.h"
 #include "components/tooltip_popup.h"
@@ -398,6 +400,22 @@ QCoro::Task<int> run() {
             save(page, prefix + QStringLiteral("document-unreachable.png"));
         }
 
+        // The sign-in page when the identity provider cannot be reached.
+        {
+            root->router().go(QStringLiteral("/auth"));
+            auto *browser = static_cast<WebSignInBrowser *>(root->authorizationBrowser());
+            QCoro::Task<std::optional<QUrl>> browsing = browser->browse(
+                QUrl(gDeadSite), QUrl(QStringLiteral("http://127.0.0.1:9/callback")));
+            for (int i = 0; i < 100 && !browser->failurePanel(); ++i)
+                co_await pause(100);
+            co_await pause(200);
+            save(window, prefix + QStringLiteral("sign-in-unreachable.png"));
+            if (LoadFailurePanel *panel = browser->failurePanel())
+                panel->cancelButton()->click();
+            [[maybe_unused]] const std::optional<QUrl> ended = co_await browsing;
+            co_await pause(100);
+        }
+
         // The device page with a recorder: unknown to the server, then registered with its
         // battery unreported, then while an update runs.
         DeviceCubit &device = ServiceRegistry::instance().get<DeviceCubit>();
@@ -410,6 +428,11 @@ QCoro::Task<int> run() {
         root->router().go(QStringLiteral("/auth/device"));
         co_await pause(200);
         save(window, prefix + QStringLiteral("device-connected.png"));
+        device.emit(DeviceState::connected(
+            {4012, QStringLiteral("1.1.0"), QStringLiteral("1.0.0"), QStringLiteral("3735928559"),
+             conn, std::make_shared<const DeviceData>(DeviceData{std::nullopt, true})}));
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("device-lookup-failed.png"));
         device.emit(DeviceState::connected(
             {0, QStringLiteral("1.1.0"), QString(), QStringLiteral("3735928559"), conn,
              std::make_shared<const DeviceData>(DeviceData{QJsonObject{{"id", "1"}}})}));
@@ -441,6 +464,10 @@ QCoro::Task<int> run() {
         key.currentContext()->showMessage(S().fileCopyingDone(), false);
         co_await pause(200);
         save(window, prefix + QStringLiteral("snackbar.png"));
+        co_await pause(4200);
+        key.currentContext()->showMessage(S().fileCopyingCardRemoved(S().stagingTitle()), false);
+        co_await pause(200);
+        save(window, prefix + QStringLiteral("snackbar-card-removed.png"));
         co_await pause(4200);
 
         // A confirmation dialog over the home page.

@@ -54,15 +54,19 @@ QCoro::Task<> DeviceBlocListener::getDeviceData(QString cpuID) {
     QPointer<DeviceCubit> cubit(&cubit_);
     const DeviceSearchParameters search{.identifier = cpuID};
     FhirSearchCursor<Device> found;
+    bool failed = false;
     try {
         found = co_await devices_.search(search);
     } catch (const std::exception &error) {
         console(QStringLiteral("Error looking up the device: ") + QString::fromUtf8(error.what()));
-        co_return;
+        failed = true;
     }
     if (!self || !cubit)
         co_return;
     DeviceData data;
+    // Told, not left blank: an unchanged state would also keep the next check (Refresh) from
+    // being published, and with it from looking again.
+    data.lookupFailed = failed;
     if (!found.edges.isEmpty())
         data.device = found.edges.first().resource.toJson();
     cubit->publishDeviceData(cpuID, std::make_shared<const DeviceData>(std::move(data)));

@@ -23,8 +23,8 @@ public:
 
     // Searches the Device with this identifier and publishes the first match (or its absence)
     // while the same recorder is connected. A recorder without a CPU id is never looked up:
-    // an empty identifier would match every Device. Failures are logged; the state keeps no
-    // device data.
+    // an empty identifier would match every Device. A failure is logged and published as a
+    // failed lookup.
     QCoro::Task<> getDeviceData(QString cpuID);
 
 private:

@@ -9,6 +9,8 @@ namespace {
 QString deviceDataText(const std::shared_ptr<const DeviceData> &data) {
     if (!data)
         return QStringLiteral("null");
+    if (data->lookupFailed)
+        return QStringLiteral("DeviceData(lookup failed)");
     if (!data->device)
         return QStringLiteral("DeviceData(device: null)");
     return QStringLiteral("DeviceData(device: %1)")

@@ -37,9 +37,24 @@ JobState finishCopied(const QString &stagingDir, RootContext *noted) {
 
 } // namespace
 
-CardFileCopierJobCubit::CardFileCopierJobCubit(SdCardInfo cardInfo, QObject *parent)
+CardFileCopierJobCubit::CardFileCopierJobCubit(SdCardInfo cardInfo, QObject *parent,
+                                               std::shared_ptr<SdCardPlatform> platform)
     : JobCubit(parent)
-    , cardInfo_(std::move(cardInfo)) {}
+    , cardInfo_(std::move(cardInfo))
+    , platform_(std::move(platform)) {}
+
+QCoro::Task<QString> CardFileCopierJobCubit::failureText(RsyncResponse response) {
+    if (response.exitCode == kRsyncOutOfSpace)
+        co_return S().fileCopyingNotEnoughSpaceError();
+    // A card pulled out makes rsync fail like any other read error; what it moved so far waits
+    // in the staging list, which is where the user finds it again.
+    QCoro::Task<bool> checking = isCardStillInserted(cardInfo_, platform_);
+    if (co_await checking)
+        co_return S().fileCopyingGenericError();
+    if (getCardRecordings(response.outputDir).isEmpty())
+        co_return S().fileCopyingCardRemovedNothingCopied();
+    co_return S().fileCopyingCardRemoved(S().stagingTitle());
+}
 
 QCoro::Task<> CardFileCopierJobCubit::run() {
     QPointer<CardFileCopierJobCubit> self(this);
@@ -65,11 +80,16 @@ QCoro::Task<> CardFileCopierJobCubit::run() {
     JobState last;
     std::optional<QString> message;
     if (response.startError) {
+        // The copy never started (no staging folder): the reason is all the user can act on.
         last = JobState::failed(response.startError);
+        if (stillMounted(noted))
+            message = response.startError;
     } else if (!response.isSuccess) {
         if (stillMounted(noted)) {
-            message = response.exitCode == kRsyncOutOfSpace ? S().fileCopyingNotEnoughSpaceError()
-                                                            : S().fileCopyingGenericError();
+            QCoro::Task<QString> explaining = failureText(response);
+            message = co_await explaining;
+            if (!self)
+                co_return;
         }
         last = JobState::failed(message);
     } else {

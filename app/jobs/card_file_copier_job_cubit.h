@@ -2,22 +2,29 @@
 
 #include "cards/sd_card_model.h"
 #include "jobs/job_cubit.h"
+#include "jobs/model/rsync_response.h"
+#include "platform/sd_card_platform.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qorvin {
 
 // Copies one card's recordings into a staging directory and identifies the recorder from the
 // first one's header. Completes with the staging directory; fails with a text the user sees
-// ("Not enough disk space.", "Something went wrong."), with a header's refusal, or with no
-// text when there is no root context to tell.
+// ("Not enough disk space.", the card removed during the copy, a staging folder that could
+// not be made, "Something went wrong."), with a header's refusal, or with no text when there
+// is no root context to tell. `platform` tells whether the card is still inserted after a
+// failed copy.
 class CardFileCopierJobCubit : public JobCubit {
     Q_OBJECT
 public:
-    explicit CardFileCopierJobCubit(SdCardInfo cardInfo, QObject *parent = nullptr);
+    explicit CardFileCopierJobCubit(
+        SdCardInfo cardInfo, QObject *parent = nullptr,
+        std::shared_ptr<SdCardPlatform> platform = systemSdCardPlatform());
 
     const SdCardInfo &cardInfo() const { return cardInfo_; }
     // The staging directory of the last copy, once rsync has ended; also after a failure, when
@@ -28,7 +35,10 @@ public:
     QCoro::Task<> run();
 
 private:
+    QCoro::Task<QString> failureText(RsyncResponse response);
+
     SdCardInfo cardInfo_;
+    std::shared_ptr<SdCardPlatform> platform_;
     std::optional<QString> stagingDirectory_;
     // Set once the final state is due, so a late progress report cannot follow it.
     bool ended_ = false;

@@ -23,6 +23,13 @@ ExtractorCubit *JobsCubit::createExtractionJob() {
     return new ExtractorCubit(this);
 }
 
+void JobsCubit::discardExtractionJob(ExtractorCubit *job) {
+    // A job that has started may still be at work; it ends listed, like every other.
+    if (!job || job->parent() != this || state().contains(job) || !job->state().isInitial())
+        return;
+    delete job;
+}
+
 ExtractorCubit *JobsCubit::runExtractionJob(ExtractorCubit *job, const QString &exportDir) {
     // Started before it is listed: observers of the list see a job already at work. The task
     // runs to its end on its own.

@@ -32,6 +32,9 @@ public:
 
     // A new extraction job in state `initial`, not listed and not started. This holder owns it.
     ExtractorCubit *createExtractionJob();
+    // Frees a job from createExtractionJob that was never run (its screen was left without
+    // processing); a job that has been run stays listed.
+    void discardExtractionJob(ExtractorCubit *job);
     // Starts `job.run(exportDir)` without waiting and lists the job (again, if it was listed).
     ExtractorCubit *runExtractionJob(ExtractorCubit *job, const QString &exportDir);
     // Runs the extraction as runExtractionJob does and, once it has completed and left no error

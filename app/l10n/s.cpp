@@ -143,6 +143,31 @@ QString S::deviceDisconnected() const {
     return message("deviceDisconnected", QStringLiteral("Not Connected"));
 }
 
+QString S::deviceProblemDenied() const {
+    return message("deviceProblemDenied",
+                   QStringLiteral("The device is attached, but this user may not open its port. "
+                                  "Add your user to the \"dialout\" group and sign in to the "
+                                  "computer again, or install the Qorvin Researcher package, "
+                                  "whose device rule gives access."));
+}
+
+QString S::deviceProblemBusy() const {
+    return message("deviceProblemBusy",
+                   QStringLiteral("The device's port is in use by another program. Close that "
+                                  "program, then press Refresh."));
+}
+
+QString S::deviceProblemSilent() const {
+    return message("deviceProblemSilent",
+                   QStringLiteral("The device is attached but does not answer. Unplug it, plug "
+                                  "it in again, then press Refresh."));
+}
+
+QString S::deviceProblemOther() const {
+    return message("deviceProblemOther",
+                   QStringLiteral("The device is attached but cannot be reached."));
+}
+
 QString S::deviceHomeTitle() const {
     return message("deviceHomeTitle", QStringLiteral("Device Home"));
 }
@@ -945,6 +970,42 @@ QString S::overviewLoadFailed() const {
 
 QString S::historyShowOverview() const {
     return message("historyShowOverview", QStringLiteral("Show the export's overview"));
+QString S::fileCopyingStagingError(const QString &folder, const QString &reason) const {
+    return message(
+        "fileCopyingStagingError",
+        QStringLiteral("The copy could not start: the folder %1 could not be created (%2)."),
+        {folder, reason});
+}
+
+QString S::fileCopyingCardRemoved(const QString &listTitle) const {
+    return message("fileCopyingCardRemoved",
+                   QStringLiteral("The SD card was removed during the copy. The recordings copied "
+                                  "so far are listed under “%1”."),
+                   {listTitle});
+}
+
+QString S::fileCopyingCardRemovedNothingCopied() const {
+    return message(
+        "fileCopyingCardRemovedNothingCopied",
+        QStringLiteral("The SD card was removed during the copy. No recording was copied."));
+}
+
+QString S::deviceLookupError(const QString &refresh) const {
+    return message("deviceLookupError",
+                   QStringLiteral("The recorder's registration could not be checked on the server. "
+                                  "Press “%1” to try again."),
+                   {refresh});
+}
+
+QString S::signInLoadError() const {
+    return message(
+        "signInLoadError",
+        QStringLiteral(
+            "The sign-in page could not be loaded. Check your internet connection and try again."));
+}
+
+QString S::signInLoadCancel() const {
+    return message("signInLoadCancel", QStringLiteral("Cancel"));
 }
 
 QString S::deviceFirmwareNotAnImage() const {

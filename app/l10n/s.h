@@ -70,6 +70,10 @@ public:
     [[nodiscard]] QString deviceCpuID() const;
     [[nodiscard]] QString deviceCurrentVersion() const;
     [[nodiscard]] QString deviceDisconnected() const;
+    [[nodiscard]] QString deviceProblemDenied() const;
+    [[nodiscard]] QString deviceProblemBusy() const;
+    [[nodiscard]] QString deviceProblemSilent() const;
+    [[nodiscard]] QString deviceProblemOther() const;
     [[nodiscard]] QString deviceHomeTitle() const;
     [[nodiscard]] QString devicePreviousVersion() const;
     [[nodiscard]] QString deviceRefresh() const;
@@ -274,6 +278,15 @@ public:
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
     [[nodiscard]] QString deviceFirmwareChooseFile() const;
+
+    // A failed copy, lookup or sign-in page
+    [[nodiscard]] QString fileCopyingStagingError(const QString &folder,
+                                                  const QString &reason) const;
+    [[nodiscard]] QString fileCopyingCardRemoved(const QString &listTitle) const;
+    [[nodiscard]] QString fileCopyingCardRemovedNothingCopied() const;
+    [[nodiscard]] QString deviceLookupError(const QString &refresh) const;
+    [[nodiscard]] QString signInLoadError() const;
+    [[nodiscard]] QString signInLoadCancel() const;
     [[nodiscard]] QString deviceFirmwareNotAnImage() const;
     [[nodiscard]] QString deviceFirmwareTooLarge() const;
     [[nodiscard]] QString deviceFirmwareUnreadable() const;

@@ -220,6 +220,22 @@
         <translation>Vorherige Version</translation>
     </message>
     <message>
+        <source>deviceProblemBusy</source>
+        <translation>Der Anschluss des Geräts wird von einem anderen Programm verwendet. Schliessen Sie dieses Programm und drücken Sie dann auf Aktualisieren.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDenied</source>
+        <translation>Das Gerät ist angeschlossen, aber dieser Benutzer darf seinen Anschluss nicht öffnen. Fügen Sie Ihren Benutzer der Gruppe «dialout» hinzu und melden Sie sich erneut am Computer an, oder installieren Sie das Paket Qorvin Researcher, dessen Geräteregel den Zugriff erlaubt.</translation>
+    </message>
+    <message>
+        <source>deviceProblemOther</source>
+        <translation>Das Gerät ist angeschlossen, aber nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>deviceProblemSilent</source>
+        <translation>Das Gerät ist angeschlossen, antwortet aber nicht. Ziehen Sie es ab, schliessen Sie es wieder an und drücken Sie dann auf Aktualisieren.</translation>
+    </message>
+    <message>
         <source>deviceRefresh</source>
         <translation>Aktualisieren</translation>
     </message>
@@ -906,6 +922,28 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Übersicht des Exports zeigen</translation>
+        <source>fileCopyingStagingError</source>
+        <translation>Das Kopieren konnte nicht beginnen: Der Ordner %1 konnte nicht angelegt werden (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>Die SD-Karte wurde während des Kopierens entfernt. Die bisher kopierten Aufnahmen stehen unter «%1».</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>Die SD-Karte wurde während des Kopierens entfernt. Es wurde keine Aufnahme kopiert.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>Die Registrierung des Geräts konnte auf dem Server nicht geprüft werden. Drücken Sie «%1», um es erneut zu versuchen.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>Die Anmeldeseite konnte nicht geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>deviceFirmwareNotAnImage</source>

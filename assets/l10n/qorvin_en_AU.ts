@@ -220,6 +220,22 @@
         <translation>Previous Version</translation>
     </message>
     <message>
+        <source>deviceProblemBusy</source>
+        <translation>The device&apos;s port is in use by another program. Close that program, then press Refresh.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDenied</source>
+        <translation>The device is attached, but this user may not open its port. Add your user to the &quot;dialout&quot; group and sign in to the computer again, or install the Qorvin Researcher package, whose device rule gives access.</translation>
+    </message>
+    <message>
+        <source>deviceProblemOther</source>
+        <translation>The device is attached but cannot be reached.</translation>
+    </message>
+    <message>
+        <source>deviceProblemSilent</source>
+        <translation>The device is attached but does not answer. Unplug it, plug it in again, then press Refresh.</translation>
+    </message>
+    <message>
         <source>deviceRefresh</source>
         <translation>Refresh</translation>
     </message>
@@ -906,6 +922,28 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Show the export's overview</translation>
+        <source>fileCopyingStagingError</source>
+        <translation>The copy could not start: the folder %1 could not be created (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>The SD card was removed during the copy. The recordings copied so far are listed under “%1”.</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>The SD card was removed during the copy. No recording was copied.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>The recorder's registration could not be checked on the server. Press “%1” to try again.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>The sign-in page could not be loaded. Check your internet connection and try again.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>deviceFirmwareNotAnImage</source>

@@ -220,6 +220,22 @@
         <translation>Version précédente</translation>
     </message>
     <message>
+        <source>deviceProblemBusy</source>
+        <translation>Le port du dispositif est utilisé par un autre programme. Fermez ce programme, puis appuyez sur Actualiser.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDenied</source>
+        <translation>Le dispositif est branché, mais cet utilisateur ne peut pas ouvrir son port. Ajoutez votre utilisateur au groupe « dialout » puis reconnectez-vous à l&apos;ordinateur, ou installez le paquet Qorvin Researcher, dont la règle de périphérique donne l&apos;accès.</translation>
+    </message>
+    <message>
+        <source>deviceProblemOther</source>
+        <translation>Le dispositif est branché mais injoignable.</translation>
+    </message>
+    <message>
+        <source>deviceProblemSilent</source>
+        <translation>Le dispositif est branché mais ne répond pas. Débranchez-le, rebranchez-le, puis appuyez sur Actualiser.</translation>
+    </message>
+    <message>
         <source>deviceRefresh</source>
         <translation>Actualiser</translation>
     </message>
@@ -906,6 +922,28 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Afficher l'aperçu de l'export</translation>
+        <source>fileCopyingStagingError</source>
+        <translation>La copie n'a pas pu commencer : le dossier %1 n'a pas pu être créé (%2).</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemoved</source>
+        <translation>La carte SD a été retirée pendant la copie. Les enregistrements déjà copiés figurent sous « %1 ».</translation>
+    </message>
+    <message>
+        <source>fileCopyingCardRemovedNothingCopied</source>
+        <translation>La carte SD a été retirée pendant la copie. Aucun enregistrement n'a été copié.</translation>
+    </message>
+    <message>
+        <source>deviceLookupError</source>
+        <translation>Le serveur n'a pas pu dire si ce dispositif est enregistré. Appuyez sur « %1 » pour réessayer.</translation>
+    </message>
+    <message>
+        <source>signInLoadError</source>
+        <translation>La page de connexion n'a pas pu être chargée. Vérifiez votre connexion Internet et réessayez.</translation>
+    </message>
+    <message>
+        <source>signInLoadCancel</source>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>deviceFirmwareNotAnImage</source>

@@ -1,20 +1,26 @@
 #include "auth/auth_bloc.h"
 #include "auth/views/auth_page.h"
 #include "auth/views/progress_dots.h"
+#include "auth/views/web_sign_in_browser.h"
+#include "components/language_change.h"
+#include "components/load_failure_panel.h"
 #include "components/snack_bar.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
+#include "core/wait_for_task.h"
 #include "fhir/repositories/practitioner_role_gql_repository.h"
 #include "fhir/repositories/user_gql_repository.h"
 #include "graphql/graphql_client.h"
+#include "l10n/s.h"
 #include "qorvin.h"
 #include "router.h"
 
 #include <QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,12 +29,22 @@
 namespace qorvin {
 namespace {
 
-// A provider that never signs anybody in: every sign-in gives no token.
+// A provider that never signs anybody in: every sign-in gives no token. With `signInPage` set,
+// a sign-in first shows that page in the window's sign-in browser, and fails when it is closed.
 struct NoTokens : IdentityClient, IdentityClientSource {
     QCoro::Task<LoginResult> login() override {
         ++logins;
+        if (signInPage.isValid()) {
+            RootContext *context = ServiceRegistry::instance().get<NavigatorKey>().currentContext();
+            QCoro::Task<std::optional<QUrl>> browsing = context->authorizationBrowser()->browse(
+                signInPage, QUrl(QStringLiteral("http://127.0.0.1:9/callback")));
+            const std::optional<QUrl> redirect = co_await browsing;
+            if (!redirect)
+                co_return LoginFailure{QStringLiteral("The sign-in page was closed")};
+        }
         co_return LoginToken{};
     }
+    QUrl signInPage;
     QCoro::Task<std::optional<QString>> getAccessToken() override { co_return std::nullopt; }
     QCoro::Task<> logout() override { co_return; }
     IdentityClient &getClient() override { return *this; }
@@ -79,6 +95,84 @@ TEST_F(SignInPage, ShowsDotsWhileBusyAndTheButtonOtherwise) {
     EXPECT_FALSE(page()->loginButton()->isVisible());
     EXPECT_FALSE(page()->registerNotice()->isVisible());
     EXPECT_TRUE(page()->busyIndicator()->isVisible());
+}
+
+// The dots stand still while something covers them (the sign-in page over the window) and
+// move again once they can be seen.
+TEST_F(SignInPage, CoveredDotsStandStill) {
+    bloc->add(RequestSent{});
+    ProgressDots *dots = page()->busyIndicator();
+    ASSERT_TRUE(dots->isVisible());
+    EXPECT_TRUE(dots->isAnimating());
+    auto *cover = new QWidget(root.get());
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(root->rect());
+    cover->show();
+    cover->raise();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dots->isAnimating(); }, 2000));
+    delete cover;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dots->isAnimating(); }, 2000));
+    bloc->add(LoggedOut{});
+}
+
+// The identity provider unreachable when "Login" is pressed: our own message in the interface
+// language, with Retry and Cancel, instead of the web engine's English error page; nothing
+// moves while it waits for the user. Cancel returns to "Login".
+TEST_F(SignInPage, AnUnreachableProviderGetsOurMessageWithRetryAndCancel) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    provider.signInPage =
+        QUrl(QStringLiteral("http://127.0.0.1:%1/authorize").arg(closed.serverPort()));
+    closed.close();
+    auto *browser = static_cast<WebSignInBrowser *>(root->authorizationBrowser());
+    const auto failureShown = [&] {
+        return QTest::qWaitFor([&] { return browser->failurePanel() != nullptr; }, 30000);
+    };
+    bloc->authenticate();
+    ASSERT_TRUE(failureShown());
+    LoadFailurePanel *panel = browser->failurePanel();
+    EXPECT_FALSE(root->findChild<QWidget *>(QStringLiteral("SignInWebView"))->isVisible());
+    ASSERT_TRUE(page()->busyIndicator()->isVisible()) << "the sign-in is still under way";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page()->busyIndicator()->isAnimating(); }, 2000));
+
+    const struct {
+        const char *locale;
+        QString message;
+        QString retry;
+        QString cancel;
+    } languages[] = {
+        {"de_CH",
+         "Die Anmeldeseite konnte nicht geladen werden. Prüfen Sie Ihre Internetverbindung und "
+         "versuchen Sie es erneut.",
+         "Erneut versuchen", "Abbrechen"},
+        {"fr_CH",
+         "La page de connexion n'a pas pu être chargée. Vérifiez votre connexion Internet et "
+         "réessayez.",
+         "Réessayer", "Annuler"},
+        {"en_AU",
+         "The sign-in page could not be loaded. Check your internet connection and try again.",
+         "Retry", "Cancel"},
+    };
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.locale);
+        waitForTask(S::load(AppLocale::fromLanguageCode(QString::fromLatin1(language.locale))));
+        announceLanguageChange();
+        EXPECT_EQ(panel->message()->text(), language.message);
+        EXPECT_EQ(panel->retryButton()->text(), language.retry);
+        EXPECT_EQ(panel->cancelButton()->text(), language.cancel);
+    }
+
+    // Retry loads the page again (and here fails again).
+    QTest::mouseClick(panel->retryButton(), Qt::LeftButton);
+    EXPECT_FALSE(browser->failurePanel());
+    EXPECT_TRUE(root->findChild<QWidget *>(QStringLiteral("SignInWebView"))->isVisible());
+    ASSERT_TRUE(failureShown());
+
+    QTest::mouseClick(browser->failurePanel()->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 5000));
+    EXPECT_TRUE(page()->loginButton()->isVisible());
+    EXPECT_FALSE(page()->busyIndicator()->isVisible());
+    EXPECT_EQ(provider.logins, 1);
 }
 
 TEST_F(SignInPage, EveryAuthenticatedStateGoesHome) {

@@ -174,15 +174,31 @@ TEST_F(DeviceOnServer, AnAnswerAboutAnotherRecorderIsDropped) {
     EXPECT_EQ(cubit.state().connected()->deviceData, nullptr);
 }
 
-TEST_F(DeviceOnServer, AFailedLookupLeavesTheRegistrationUnknown) {
+// A failed lookup (the server answers with an error) is published as such, not left blank:
+// the card can say so, and the next check of the recorder (Refresh) is published and looks it
+// up again once the server answers.
+TEST_F(DeviceOnServer, AFailedLookupIsToldAndTheNextCheckLooksAgain) {
+    const Device registered = seed(kCpuID, QStringLiteral("Organization/o1"));
+    servers.control({{QStringLiteral("graphqlError"), QStringLiteral("server down")}});
+    auth.set(signedIn());
     test::SimulatedRecorder recorder;
     DeviceCubit cubit;
     DeviceBlocListener listener(cubit, auth, devices);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit.state().connected(); }, kPatience));
-    servers.control({{QStringLiteral("graphqlError"), QStringLiteral("server down")}});
-    EXPECT_NO_THROW(waitForTask(listener.getDeviceData(kCpuID)));
+    ASSERT_TRUE(waitForDeviceData(cubit));
+    const std::shared_ptr<const DeviceData> failed = cubit.state().connected()->deviceData;
+    EXPECT_TRUE(failed->lookupFailed);
+    EXPECT_FALSE(failed->device.has_value());
     EXPECT_EQ(requestsFor(QStringLiteral("DeviceConnection")).size(), 1);
-    EXPECT_EQ(cubit.state().connected()->deviceData, nullptr);
+
+    cubit.checkForDevice();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const device_state::Connected *connected = cubit.state().connected();
+            return connected && connected->deviceData && !connected->deviceData->lookupFailed;
+        },
+        kPatience));
+    EXPECT_EQ(cubit.state().connected()->deviceData->device, registered.toJson());
+    EXPECT_EQ(requestsFor(QStringLiteral("DeviceConnection")).size(), 2);
 }
 
 TEST_F(DeviceOnServer, RegistrationCreatesTheDeviceForTheFirstOrganisation) {

@@ -50,6 +50,28 @@ def wait_for_display(timeout=30):
         time.sleep(0.2)
 
 
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def cpu_share(pids, seconds=3.0):
+    """The CPU time `pids` use together over `seconds`, as a share of one core."""
+    def ticks():
+        total = 0
+        for pid in pids:
+            try:
+                fields = (pathlib.Path("/proc") / str(pid) / "stat").read_text().rsplit(")", 1)[1]
+                total += sum(int(v) for v in fields.split()[11:13])
+            except (OSError, IndexError, ValueError):
+                pass
+        return total
+    before = ticks()
+    time.sleep(seconds)
+    return (ticks() - before) / os.sysconf("SC_CLK_TCK") / seconds
+
+
 def web_engine_helpers_below(pid):
     """The ids of the Qt WebEngine helper processes among the descendants of `pid`."""
     children = {}
@@ -85,21 +107,38 @@ class Walk:
         self.app = None
         self.home = self.work / "home"
         self.card = self.work / "cards" / "QORVIN_SD"
+        self.pulled_card = self.work / "cards" / "PULLED_SD"
         self.recorder = self.work / "recorder.json"
 
     # -- the set-up --------------------------------------------------------------------------
 
-    def start_servers(self):
-        self.servers = subprocess.Popen(["node", str(ROOT / "tests/servers/serve.mjs")],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        line = self.servers.stdout.readline()
-        if not line:
-            raise StepFailed("start: the stand-in servers did not start")
-        self.addresses = json.loads(line)
+    def reserve_servers(self):
+        """Chooses the stand-in servers' ports and writes the app's configuration for them, so
+        the app can start (and meet an identity provider that is down) before they do."""
+        self.ports = (free_port(), free_port())
+        self.addresses = {
+            "graphql": f"http://127.0.0.1:{self.ports[0]}/graphql",
+            "identity": f"http://127.0.0.1:{self.ports[1]}/qorvin.onmicrosoft.com/B2C_1_signin"}
         source = (ROOT / "assets" / ".env").read_text(encoding="utf-8").splitlines()
         lines = [f"BASEURL_GRAPHQL={self.addresses['graphql']}"
                  if l.strip().startswith("BASEURL_GRAPHQL=") else l for l in source]
         (self.work / "env").write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+    def start_servers(self):
+        if not hasattr(self, "ports"):
+            self.reserve_servers()
+        self.servers = subprocess.Popen(["node", str(ROOT / "tests/servers/serve.mjs"),
+                                         "--graphql-port", str(self.ports[0]),
+                                         "--identity-port", str(self.ports[1])],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.servers.stdout.readline()
+        if not line:
+            raise StepFailed("start: the stand-in servers did not start")
+        started = json.loads(line)
+        if started["graphql"] != self.addresses["graphql"] or \
+                started["identity"] != self.addresses["identity"]:
+            raise StepFailed(f"start: the stand-in servers listen elsewhere: {started}")
+        self.addresses = started
 
     def prepare_home(self):
         for folder in ("home/.config", "home/.local/share", "home/.cache", "home/Downloads",
@@ -120,6 +159,19 @@ class Walk:
                        timeout=120)
         self.card_files = {p.name: p.read_bytes() for p in sorted(self.card.glob("*.lmr"))}
         self.cpuid = str(json.loads(self.recorder.read_text(encoding="utf-8"))["cpuid"])
+        # A second card, pulled out during its copy: rsync reads it slowly (1 MB/s), so there
+        # is time to pull it once a recording has arrived.
+        subprocess.run([str(ROOT / "scripts/make-sample-card"), "--megabytes", "8", "--count",
+                        "4", "--state", str(self.recorder), str(self.pulled_card)], check=True,
+                       timeout=120)
+        tools = self.work / "tools"
+        tools.mkdir(exist_ok=True)
+        (tools / "rsync").write_text(
+            "#!/bin/sh\n"
+            f"case \"$*\" in *'{self.pulled_card}/'*) "
+            "exec /usr/bin/rsync --bwlimit=1024 \"$@\" ;; esac\n"
+            "exec /usr/bin/rsync \"$@\"\n", encoding="utf-8")
+        (tools / "rsync").chmod(0o755)
 
     def environment(self):
         env = dict(os.environ)
@@ -129,7 +181,8 @@ class Walk:
             "XDG_DATA_HOME": str(home / ".local/share"), "XDG_CACHE_HOME": str(home / ".cache"),
             "XDG_RUNTIME_DIR": str(self.work / "runtime"),
             "QORVIN_RECORDER_SIMULATOR": str(self.recorder),
-            "QORVIN_SAMPLE_CARDS": str(self.card),
+            "QORVIN_SAMPLE_CARDS": f"{self.card}:{self.pulled_card}",
+            "PATH": f"{self.work / 'tools'}:{env.get('PATH', '')}",
             "QORVIN_IDENTITY_AUTHORITY": self.addresses["identity"],
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             # Chromium refuses its sandbox to root and finds no GPU on a virtual display.
@@ -247,11 +300,48 @@ class Walk:
         self.app.wait_text("QORVIN_SD")
         self.app.check_names("file management page")
         self.screenshot()
-        self.app.press("Copy QORVIN_SD")
+        # After a failed copy (the pulled card) the row offers Retry instead of Copy.
+        activate(self.app.wait("Copy or Retry for QORVIN_SD",
+                               lambda n: n.role == "push button" and n.enabled
+                               and n.name in ("Copy QORVIN_SD", "Retry QORVIN_SD")))
         self.name_field = self.app.wait("the export name field",
                                         lambda n: n.role == "text" and n.name == "Export Name",
                                         timeout=120)
         self.app.check_names("extraction page")
+        self.screenshot()
+
+    def blank_name_refused(self):
+        self.begin("blank export name")
+        set_text(self.name_field, "   ")
+        self.app.press("Process Files")
+        self.app.wait_text("Please provide a name")
+        self.screenshot()
+        self.app.wait("the export name field, still there",
+                      lambda n: n.role == "text" and n.name == "Export Name")
+        day = self.export_dir("x").parent
+        if day.is_dir() and any(not p.name.strip() for p in day.iterdir()):
+            raise StepFailed(f"{self.step}: an export with a blank name appeared in {day}")
+
+    def card_pulled(self):
+        self.begin("card pulled during a copy")
+        self.app.press("File Management", role="page tab")
+        self.app.wait_text("PULLED_SD")
+        staging = pathlib.Path(json.loads(self.qorvin("paths", "--json").stdout)["supportDir"]) \
+            / "qorvinFiles"
+        self.app.press("Copy PULLED_SD")
+        # Pulled once a first recording has fully arrived (rsync names it only when complete).
+        deadline = time.monotonic() + 60
+        while not any(staging.glob("*/*/[!.]*.lmr")):
+            if time.monotonic() > deadline:
+                raise StepFailed(f"{self.step}: no recording arrived in {staging} in 60 s")
+            time.sleep(0.1)
+        shutil.rmtree(self.pulled_card)
+        self.app.wait_text("The SD card was removed during the copy", timeout=60)
+        self.screenshot()
+        # The recordings that arrived wait in the list of unprocessed copies.
+        self.app.wait_text("Unprocessed card copies", timeout=30)
+        self.app.wait_gone("the pulled card", lambda n: n.name == "Copy PULLED_SD"
+                           or n.name == "Retry PULLED_SD", timeout=30)
         self.screenshot()
 
     def process_export(self, name):
@@ -334,16 +424,46 @@ def switch_language(walk, language):
     walk.screenshot()
 
 
+def provider_down(walk):
+    """"Login" while the identity provider is down: our message with Retry and Cancel, and the
+    app idle while it waits. Cancel returns to "Login"; once the provider is up, Retry signs
+    in."""
+    walk.begin("identity provider down")
+    walk.app.press("Login")
+    message = "The sign-in page could not be loaded."
+    walk.app.wait_text(message, timeout=60)
+    walk.app.find_named("Retry", role="push button")
+    walk.screenshot()
+    # Nothing may spin while the app waits for the user (the tree is not read meanwhile).
+    time.sleep(2)
+    share = cpu_share([walk.process.pid] + web_engine_helpers_below(walk.process.pid))
+    print(f"   CPU while the message waits: {share * 100:.1f} % of one core", flush=True)
+    if share > 0.15:
+        raise StepFailed(f"{walk.step}: the app uses {share * 100:.0f} % of a core while it waits")
+    walk.app.press("Cancel")
+    walk.app.find_named("Login", role="push button", timeout=30)
+    walk.app.press("Login")
+    walk.app.wait_text(message, timeout=60)
+    walk.begin("identity provider back")
+    walk.start_servers()
+    walk.app.press("Retry")
+    walk.app.wait("the side navigation", lambda n: n.name == "Device", timeout=60)
+    walk.app.wait_text("Qorvin: Listen to your gut")
+    walk.screenshot()
+
+
 def the_walk(walk):
     walk.prepare_home()
-    walk.start_servers()
+    walk.reserve_servers()
     walk.start_keyring()
     walk.start_app()
-    walk.sign_in()
+    provider_down(walk)
     walk.device_page()
     walk.register()
     walk.firmware_update()
+    walk.card_pulled()
     walk.card_copy()
+    walk.blank_name_refused()
     walk.process_export("E2E Walk")
     walk.history_completed("E2E Walk")
     walk.download()

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -742,6 +743,20 @@ TEST_F(FileManagement, AnExportsNameOpensItsOverviewWhateverItsStatus) {
     ASSERT_TRUE(overview);
     ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isLoaded(); }, 5000));
     EXPECT_EQ(overview->chart()->markCount(), 1);
+}
+
+// Back from the extraction screen without processing: its job goes with it instead of waiting
+// in the job list's ownership for the rest of the run.
+TEST_F(FileManagement, LeavingTheExtractionScreenUnprocessedFreesItsJob) {
+    home()->dropArea()->handleDrop({{file("a.lmr"), "a.lmr"}});
+    ASSERT_TRUE(page<ExtractorProcessPage>());
+    QPointer<ExtractorCubit> job = page<ExtractorProcessPage>()->extractionJob();
+    ASSERT_TRUE(job);
+    router->go(QStringLiteral("/auth/extractorHistory"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return job.isNull(); }, 5000));
+    EXPECT_TRUE(jobs->findChildren<ExtractorCubit *>().isEmpty());
+    EXPECT_TRUE(jobs->state().isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.path() + "/drop/a.lmr")) << "the dropped file is left alone";
 }
 
 TEST_F(FileManagement, AStatusThatNamesNoValueShowsTheErrorPageInsteadOfADownload) {

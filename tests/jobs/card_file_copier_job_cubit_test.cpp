@@ -6,6 +6,7 @@
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/provenance/export_manifest.h"
+#include "jobs/util/sd_cards.h"
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
@@ -57,6 +58,31 @@ private:
     QtMessageHandler previous_;
 };
 
+// The system's card listing as the job asks it after a failed copy: the test's card for as
+// long as it is inserted.
+class ListedCard : public SdCardPlatform {
+public:
+    explicit ListedCard(CardVolume volume)
+        : volume_(std::move(volume)) {}
+    bool inserted = true;
+
+    QCoro::Task<std::optional<QStringList>> listCardIdentifiers() override {
+        QStringList identifiers;
+        if (inserted)
+            identifiers << QStringLiteral("sdz1");
+        co_return identifiers;
+    }
+    QCoro::Task<std::optional<CardVolume>> readCardVolume(QString) override {
+        std::optional<CardVolume> volume;
+        if (inserted)
+            volume = volume_;
+        co_return volume;
+    }
+
+private:
+    CardVolume volume_;
+};
+
 class CardCopyJob : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,6 +92,8 @@ protected:
         test::makeDir(mount);
         card = SdCardInfo{QStringLiteral("0E23-1A2B"), QStringLiteral("31.9 GB"),
                           QStringLiteral("MY \"CARD\""), mount, 0};
+        platform = std::make_shared<ListedCard>(
+            CardVolume{card.volumeName, card.mountPoint, card.volumeUuid, card.diskSize});
     }
     void TearDown() override { ServiceRegistry::instance().reset(); }
 
@@ -90,7 +118,7 @@ protected:
 
     // Runs a job for the card to its end; gives every state it published.
     QList<JobState> runJob() {
-        job = std::make_unique<CardFileCopierJobCubit>(card);
+        job = std::make_unique<CardFileCopierJobCubit>(card, nullptr, platform);
         test::StateRecorder recorder(job.get());
         job->run();
         QCoro::waitFor(waitForEnd(job.get()));
@@ -106,6 +134,7 @@ protected:
     QTemporaryDir media;
     QString mount;
     SdCardInfo card;
+    std::shared_ptr<ListedCard> platform;
     MessageContext *context = nullptr;
     std::unique_ptr<CardFileCopierJobCubit> job;
 };
@@ -185,6 +214,68 @@ TEST_F(CardCopyJob, ToolFailuresAreToldToTheUserOnce) {
     }
 }
 
+// A copy that could not start, or a card pulled out while rsync works, says what happened and
+// where the recordings are, not only "Something went wrong.".
+TEST_F(CardCopyJob, FailuresSayWhatHappened) {
+    const QString removedSome = QStringLiteral(
+        "The SD card was removed during the copy. The recordings copied so far are listed under "
+        "“Unprocessed card copies”.");
+    const QString removedNone =
+        QStringLiteral("The SD card was removed during the copy. No recording was copied.");
+    struct Case {
+        const char *what;
+        QByteArray rsync;
+        bool stillListed;
+        bool stagingRootBlocked;
+        QString text;
+        int staged;
+    };
+    // rsync's arguments end with the first recording (4th) ... and the staging directory.
+    const QByteArray copyFirst = "for last; do :; done\ncp \"$4\" \"$last\"/\n";
+    const std::vector<Case> cases{
+        {"card pulled before anything arrived", "exit 23", false, false, removedNone, 0},
+        {"card pulled after one recording", copyFirst + "exit 23", false, false, removedSome, 1},
+        {"card folder gone, though still listed",
+         copyFirst + "rm -rf \"$(dirname \"$4\")\"\nexit 23", true, false, removedSome, 1},
+        {"card still there", "exit 23", true, false, "Something went wrong.", 0},
+        {"no staging folder", "exit 0", true, true, "could not be created (Not a directory).", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::makeDir(mount);
+        addRecording(QStringLiteral("a.lmr"), 1);
+        addRecording(QStringLiteral("b.lmr"), 2);
+        test::ToolsOnPath tools;
+        tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\n" + c.rsync + "\n");
+        QDir(AppPaths::stagingRoot()).removeRecursively();
+        if (c.stagingRootBlocked)
+            writeFile(AppPaths::stagingRoot(), "in the way");
+        platform->inserted = c.stillListed;
+        withContext(true);
+
+        const QList<JobState> states = runJob();
+        ASSERT_EQ(context->messages.size(), 1);
+        const QString shown = context->messages.first();
+        EXPECT_TRUE(shown == c.text || (c.stagingRootBlocked && shown.endsWith(c.text)))
+            << shown.toStdString();
+        EXPECT_EQ(states.last(), JobState::failed(shown));
+        if (c.stagingRootBlocked) {
+            EXPECT_TRUE(shown.startsWith("The copy could not start: the folder " +
+                                         AppPaths::stagingRoot() + "/0E23-1A2B/"))
+                << shown.toStdString();
+            EXPECT_EQ(readFile(AppPaths::stagingRoot()), "in the way");
+            QFile::remove(AppPaths::stagingRoot());
+            EXPECT_EQ(entriesOf(mount), (QStringList{"a.lmr", "b.lmr"}));
+        } else {
+            ASSERT_EQ(stagingDirs().size(), 1);
+            const QString staging =
+                AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/") + stagingDirs().first();
+            EXPECT_EQ(getCardRecordings(staging).size(), c.staged);
+        }
+        QDir(mount).removeRecursively();
+    }
+}
+
 TEST_F(CardCopyJob, WithoutAContextNothingIsShownAndTheJobFailsWithoutText) {
     addRecording(QStringLiteral("a.lmr"), 1);
     {
@@ -255,7 +346,7 @@ TEST_F(CardCopyJob, ACardPulledMidCopyLosesNothing) {
         contents[names[i]] = readFile(mount + u'/' + names[i]);
     }
 
-    job = std::make_unique<CardFileCopierJobCubit>(card);
+    job = std::make_unique<CardFileCopierJobCubit>(card, nullptr, platform);
     job->run();
     const QString root = AppPaths::stagingRoot() + QStringLiteral("/0E23-1A2B/");
     // Pulled once the first recording has fully arrived.
@@ -274,8 +365,10 @@ TEST_F(CardCopyJob, ACardPulledMidCopyLosesNothing) {
     test::makeDir(pulled);
     for (const QString &name : {QStringLiteral("c.lmr"), QStringLiteral("d.lmr")})
         ASSERT_TRUE(QDir().rename(mount + u'/' + name, pulled + u'/' + name));
+    platform->inserted = false;
     EXPECT_EQ(QCoro::waitFor(waitForEnd(job.get())).toString().toStdString(),
-              "JobState.failed(error: Something went wrong.)");
+              "JobState.failed(error: The SD card was removed during the copy. The recordings "
+              "copied so far are listed under “Unprocessed card copies”.)");
 
     const QString staging = root + stagingDirs().first();
     int stillOnCard = 0;

@@ -1,6 +1,12 @@
 #include "jobs/jobs_cubit.h"
 
+#include "jobs/extractor_cubit.h"
+#include "jobs/job_wait.h"
+
+#include <QCoroTask>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -46,6 +52,29 @@ TEST(JobsCubit, EveryAppendPublishesANewListOldestFirst) {
     EXPECT_EQ(spy.count(), 3);
     EXPECT_EQ(jobs.state(), (JobList{first, second, first}));
     EXPECT_EQ(first->parent(), &jobs) << "the list owns its jobs";
+}
+
+// A screen left without processing gives its job back; a job that has run stays listed, and
+// one made by nobody else's list is not this list's to free.
+TEST(JobsCubit, OnlyAnExtractionJobNeverRunIsDiscarded) {
+    QTemporaryDir dir;
+    JobsCubit jobs;
+    QPointer<ExtractorCubit> unused = jobs.createExtractionJob();
+    QPointer<ExtractorCubit> used = jobs.createExtractionJob();
+    ExtractorCubit foreign;
+    jobs.runExtractionJob(used, dir.filePath(QStringLiteral("data/2024-06-01/P")));
+    QSignalSpy spy(&jobs, &StateHolderBase::changed);
+
+    jobs.discardExtractionJob(unused);
+    jobs.discardExtractionJob(used);
+    jobs.discardExtractionJob(&foreign);
+    jobs.discardExtractionJob(nullptr);
+
+    EXPECT_TRUE(unused.isNull());
+    ASSERT_FALSE(used.isNull());
+    EXPECT_EQ(jobs.state(), JobList{used.data()});
+    EXPECT_EQ(spy.count(), 0) << "the list never held the discarded job";
+    QCoro::waitFor(waitForEnd(used.data()));
 }
 
 } // namespace

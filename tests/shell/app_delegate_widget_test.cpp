@@ -3,6 +3,7 @@
 #include "app_delegate.h"
 #include "core/message_channels.h"
 #include "core/native_channels.h"
+#include "main.h"
 #include "main_ui_window.h"
 #include "platform/usb_event_source.h"
 #include "shell_texts.h"
@@ -132,14 +133,30 @@ TEST_F(AppDelegateTest, UsbAttachSendsOneEventOnlyWhenNoWindowIsVisibleAndSomebo
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(AppDelegateTest, OpenMainWindowTwiceShowsOneCentredWindow) {
+// Brought back from the tray or by a plug-in, the window is placed as at start-up: cut to the
+// screen's usable area and centred in it, never larger than the screen (this screen is smaller
+// than the window's wanted 1400 x 900, as a 1366 x 768 laptop is).
+TEST_F(AppDelegateTest, OpenMainWindowTwiceShowsOneWindowThatFitsTheScreen) {
+    MainUiWindow atStartUp;
+    showMainWindow(atStartUp);
+    const QRect area = atStartUp.screen()->availableGeometry();
+    ASSERT_LT(area.height(), 900) << "the test wants a screen the window does not fit";
+    atStartUp.hide();
+
+    // Moved and resized by the user, then closed to the tray.
+    window.setMinimumSize(100, 100);
+    window.setGeometry(area.x() - 40, area.y() - 60, 1400, 900);
     window.hide();
     delegate.openMainWindowHandler();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(1400, 900));
-    EXPECT_EQ(window.pos(), QPoint(screen.x() + (screen.width() - 1400) / 2,
-                                   screen.y() + (screen.height() - 900) / 2));
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    EXPECT_EQ(window.geometry(), atStartUp.geometry());
+    EXPECT_EQ(window.minimumSize(), atStartUp.minimumSize());
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(window.frameGeometry().center().y() - area.center().y()), 1);
+
     // A second use while it is visible only brings it forward; it is not moved or resized.
     window.move(window.pos() + QPoint(10, 10));
     const QRect placed = window.geometry();

@@ -19,10 +19,22 @@ ProgressDots::ProgressDots(QColor color, QWidget *parent)
     setAccessibleName(QStringLiteral("Busy"));
     setFixedSize(sizeHint());
     timer_->setInterval(50);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        phase_ = (phase_ + 1) % kSteps;
-        update();
-    });
+    connect(timer_, &QTimer::timeout, this, &ProgressDots::step);
+}
+
+bool ProgressDots::isAnimating() const {
+    return timer_->isActive();
+}
+
+void ProgressDots::step() {
+    // Covered: each step would only make the window repaint what lies over the dots. The next
+    // paint, once they are uncovered, starts them again.
+    if (visibleRegion().isEmpty()) {
+        timer_->stop();
+        return;
+    }
+    phase_ = (phase_ + 1) % kSteps;
+    update();
 }
 
 void ProgressDots::showEvent(QShowEvent *event) {
@@ -36,6 +48,8 @@ void ProgressDots::hideEvent(QHideEvent *event) {
 }
 
 void ProgressDots::paintEvent(QPaintEvent *) {
+    if (!timer_->isActive() && isVisible())
+        timer_->start();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -1,6 +1,8 @@
 #include "auth/views/web_sign_in_browser.h"
 
 #include "app_logger.h"
+#include "components/load_failure_panel.h"
+#include "l10n/s.h"
 #include "settings/views/web_page_viewer.h"
 #include "settings/views/web_view_factory.h"
 
@@ -56,11 +58,24 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     });
     view->setObjectName(QStringLiteral("SignInWebView"));
     column->addWidget(view, 1);
+    auto *failure = new LoadFailurePanel([] { return S().signInLoadError(); }, [this] { retry(); },
+                                         [this] { Q_EMIT finished(QUrl()); }, page);
+    // White as the provider's page it stands in for, so its buttons stand out.
+    failure->setAutoFillBackground(true);
+    QPalette white = failure->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    failure->setPalette(white);
+    failure->hide();
+    column->addWidget(failure, 1);
     connect(cancel, &QPushButton::clicked, this, [this] { Q_EMIT finished(QUrl()); });
+    connect(view, SIGNAL(loadFinished(bool)), this, SLOT(onLoadFinished(bool)));
     page->setGeometry(host_->rect());
     page->show();
     page->raise();
     page_ = page;
+    view_ = view;
+    failure_ = failure;
+    authorizeUrl_ = authorizeUrl;
     view->setProperty("url", authorizeUrl);
     view->setFocus();
 
@@ -74,6 +89,34 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     if (redirect.isEmpty())
         co_return std::nullopt;
     co_return redirect;
+}
+
+LoadFailurePanel *WebSignInBrowser::failurePanel() const {
+    return failure_ && failure_->isVisible() ? failure_.data() : nullptr;
+}
+
+void WebSignInBrowser::onLoadFinished(bool ok) {
+    // A view from a page already closed (its redirect caught) has nothing to show.
+    if (!page_ || !view_ || sender() != view_)
+        return;
+    if (ok) {
+        failure_->hide();
+        view_->show();
+        return;
+    }
+    // The engine's own error page is in English and tells nothing of what to do.
+    view_->hide();
+    failure_->showFor(page_);
+}
+
+void WebSignInBrowser::retry() {
+    if (!view_)
+        return;
+    failure_->hide();
+    view_->show();
+    // From the start of the sign-in: whatever page failed, the provider leads on from there.
+    view_->setProperty("url", authorizeUrl_);
+    view_->setFocus();
 }
 
 void WebSignInBrowser::clearCookies() {

@@ -9,8 +9,11 @@
 
 namespace qorvin {
 
+class LoadFailurePanel;
+
 // Shows the identity provider's sign-in page in an embedded web view laid over the whole
-// window, and catches the redirect back to the app there. "Cancel" closes it.
+// window, and catches the redirect back to the app there. "Cancel" closes it. A page that cannot
+// be loaded (the provider unreachable) gives way to our own message with Retry and Cancel.
 class WebSignInBrowser : public QObject, public AuthorizationBrowser {
     Q_OBJECT
 public:
@@ -22,6 +25,8 @@ public:
 
     // The page while it is shown.
     QWidget *page() const { return page_; }
+    // The message shown in place of a page that could not be loaded; null while none is.
+    LoadFailurePanel *failurePanel() const;
 
 Q_SIGNALS:
     // The redirect reached, or an empty address when the page was closed.
@@ -30,9 +35,17 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private Q_SLOTS:
+    void onLoadFinished(bool ok);
+
 private:
+    void retry();
+
     QPointer<QWidget> host_;
     QPointer<QWidget> page_;
+    QPointer<QWidget> view_;
+    QPointer<LoadFailurePanel> failure_;
+    QUrl authorizeUrl_;
 };
 
 } // namespace qorvin

@@ -49,17 +49,24 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     , status_(new QLabel)
     , register_(new AsyncButton({QString(), QString(), AsyncButtonStyle::small, true, {}}))
     , registered_(new QPushButton)
+    , lookupError_(new QLabel)
     , battery_(new QWidget)
     , batteryIcon_(new QLabel)
-    , batteryText_(new QLabel) {
+    , batteryText_(new QLabel)
+    , problem_(new QLabel) {
     setObjectName(QStringLiteral("DeviceConnectionWidget"));
     refresh_->setObjectName(QStringLiteral("Refresh"));
     status_->setObjectName(QStringLiteral("Status"));
     register_->setObjectName(QStringLiteral("Register"));
     registered_->setObjectName(QStringLiteral("DeviceRegistered"));
+    lookupError_->setObjectName(QStringLiteral("LookupError"));
     battery_->setObjectName(QStringLiteral("BatteryLine"));
     batteryIcon_->setObjectName(QStringLiteral("BatteryIcon"));
     batteryText_->setObjectName(QStringLiteral("BatteryText"));
+    problem_->setObjectName(QStringLiteral("RecorderProblem"));
+    problem_->setWordWrap(true);
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
     title_->setFont(theme::font(20, QFont::Medium));
 
     // Busy until discovery has finished; the connection part of the check runs on.
@@ -75,6 +82,10 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     picture->setFixedSize(kPictureWidth, kPictureHeight);
     accessibility::markDecorative(picture);
     accessibility::markDecorative(usbIcon_);
+
+    lookupError_->setWordWrap(true);
+    lookupError_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lookupError_->setTextFormat(Qt::PlainText);
 
     // Shown, not pressed: the recorder is known to the server.
     registered_->setFocusPolicy(Qt::TabFocus);
@@ -105,7 +116,9 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     details->addLayout(statusRow);
     details->addWidget(register_, 0, Qt::AlignRight);
     details->addWidget(registered_, 0, Qt::AlignRight);
+    details->addWidget(lookupError_);
     details->addWidget(battery_);
+    details->addWidget(problem_);
     details->addStretch(1);
 
     auto *body = new QHBoxLayout;
@@ -130,6 +143,25 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
         follow();
     });
     connect(&device_, &StateHolderBase::changed, this, &DeviceConnectionWidget::follow);
+    connect(&device_, &DeviceCubit::recorderProblemChanged, this, &DeviceConnectionWidget::follow);
+}
+
+QString DeviceConnectionWidget::problemText(RecorderProblemKind kind) {
+    switch (kind) {
+    case RecorderProblemKind::denied:
+        return S().deviceProblemDenied();
+    case RecorderProblemKind::busy:
+        return S().deviceProblemBusy();
+    case RecorderProblemKind::silent:
+        return S().deviceProblemSilent();
+    case RecorderProblemKind::other:
+        return S().deviceProblemOther();
+    case RecorderProblemKind::operation:
+        return S().deviceRecorderBusy();
+    case RecorderProblemKind::none:
+        break;
+    }
+    return QString();
 }
 
 void DeviceConnectionWidget::follow() {
@@ -139,13 +171,23 @@ void DeviceConnectionWidget::follow() {
     status_->setText(connected ? S().deviceConnected() : S().deviceDisconnected());
     status_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(statusColour)));
 
-    const bool lookedUp = connected && connected->deviceData;
+    const bool lookupFailed =
+        connected && connected->deviceData && connected->deviceData->lookupFailed;
+    const bool lookedUp = connected && connected->deviceData && !lookupFailed;
     const bool known = lookedUp && connected->deviceData->device.has_value();
+    lookupError_->setVisible(lookupFailed);
+    lookupError_->setText(lookupFailed ? S().deviceLookupError(S().deviceRefresh()) : QString());
     const bool offerRegister =
         lookedUp && !known && registration_.mayRegister && bool(registration_.registerDevice);
     register_->setVisible(offerRegister);
     register_->setOnPressed(offerRegister ? registration_.registerDevice : AsyncButton::Action());
     registered_->setVisible(known);
+
+    // Shown only while no recorder is connected: the technical reason goes in the tooltip.
+    const QString problem = connected ? QString() : problemText(device_.recorderProblemKind());
+    problem_->setText(problem);
+    problem_->setToolTip(device_.recorderProblem());
+    problem_->setVisible(!problem.isEmpty());
 
     battery_->setVisible(connected);
     if (!connected)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/recorder/recorder_commands.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -32,12 +34,17 @@ public:
     QLabel *statusLabel() const { return status_; }
     AsyncButton *registerButton() const { return register_; }
     QPushButton *registeredMark() const { return registered_; }
+    // Says that the server lookup failed; shown only then.
+    QLabel *lookupError() const { return lookupError_; }
     QWidget *batteryLine() const { return battery_; }
     QLabel *batteryIcon() const { return batteryIcon_; }
     QLabel *batteryText() const { return batteryText_; }
+    // Why an attached recorder cannot be reached; hidden while there is no such problem.
+    QLabel *problemLabel() const { return problem_; }
 
 private:
     void follow();
+    static QString problemText(RecorderProblemKind kind);
 
     DeviceCubit &device_;
     Registration registration_;
@@ -47,9 +54,11 @@ private:
     QLabel *status_;
     AsyncButton *register_;
     QPushButton *registered_;
+    QLabel *lookupError_;
     QWidget *battery_;
     QLabel *batteryIcon_;
     QLabel *batteryText_;
+    QLabel *problem_;
 };
 
 } // namespace qorvin

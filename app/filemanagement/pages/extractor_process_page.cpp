@@ -134,6 +134,12 @@ ExtractorProcessPage::ExtractorProcessPage(JobsCubit &jobs, Router &router,
     });
 }
 
+ExtractorProcessPage::~ExtractorProcessPage() {
+    // Left without processing, the job would otherwise wait in the job list's ownership for the
+    // rest of the run.
+    jobs_.discardExtractionJob(extractionJob_);
+}
+
 QCoro::Task<> ExtractorProcessPage::processFiles() {
     const QString name = name_->text();
     if (name.isEmpty()) {

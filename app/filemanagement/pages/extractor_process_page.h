@@ -23,6 +23,7 @@ public:
     ExtractorProcessPage(JobsCubit &jobs, Router &router, std::optional<QStringList> files,
                          std::optional<QString> archive, std::optional<QString> dir,
                          QWidget *parent = nullptr);
+    ~ExtractorProcessPage() override;
 
     ExtractorCubit *extractionJob() const { return extractionJob_; }
     QLineEdit *nameField() const { return name_; }

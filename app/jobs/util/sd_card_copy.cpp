@@ -5,14 +5,18 @@
 #include "core/process_runner.h"
 #include "jobs/provenance/card_identity.h"
 #include "jobs/util/export_name.h"
+#include "l10n/s.h"
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <uuid/uuid.h>
 
 namespace qorvin {
@@ -75,9 +79,16 @@ QCoro::Task<RsyncResponse> copyQorvinFilesToLocalStorage(SdCardInfo card,
 
     const QString stagingDir =
         AppPaths::stagingRoot() + u'/' + card.volumeUuid + u'/' + newTimeUuid();
-    if (!QDir().mkpath(stagingDir)) {
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(stagingDir).toStdString(), made);
+    if (!made && !QFileInfo(stagingDir).isDir())
+        made = std::make_error_code(std::errc::not_a_directory);
+    if (made) {
+        // The system's reason (no permission, a read-only or full disk) is what the user can
+        // act on.
+        const QString reason = QString::fromLocal8Bit(made.message());
         RsyncResponse refused{false, std::nullopt, stagingDir,
-                              QStringLiteral("Cannot create directory ") + stagingDir};
+                              S().fileCopyingStagingError(stagingDir, reason)};
         co_return refused;
     }
 

@@ -69,6 +69,11 @@ qint64 getTotalFilesSize(const QList<FileReference> &files);
 QCoro::Task<RsyncResponse> copyQorvinFilesToLocalStorage(SdCardInfo card,
                                                          std::function<void(int)> onProgress);
 
+// Whether `card` is still inserted: its mount point is still a folder and the platform still
+// lists a volume with its UUID mounted there. A listing that fails counts as still inserted,
+// so only a card known to be gone is told as such.
+QCoro::Task<bool> isCardStillInserted(SdCardInfo card, std::shared_ptr<SdCardPlatform> platform);
+
 // The share of `total` bytes that `copied` bytes are, in whole percent (halves rounded up),
 // capped at 0-100; 100 when there is nothing to copy.
 int copyProgress(qint64 copied, qint64 total);

@@ -2,15 +2,14 @@
 
 #include "app_logger.h"
 #include "components/accessibility.h"
-#include "components/async_button.h"
 #include "components/circular_progress_indicator.h"
 #include "components/language_change.h"
+#include "components/load_failure_panel.h"
 #include "l10n/s.h"
-#include "material_icons.h"
 #include "settings/views/web_view_factory.h"
 #include "theme.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPluginLoader>
@@ -22,7 +21,6 @@ namespace {
 
 constexpr int kIndicatorDiameter = 36;
 constexpr qreal kIndicatorStroke = 4.0;
-constexpr int kFailureIconSize = 48;
 
 struct Engine {
     bool tried = false;
@@ -58,14 +56,8 @@ WebPageViewer::WebPageViewer(QUrl url, QWidget *parent)
     , url_(std::move(url))
     , indicator_(
           new CircularProgressIndicator(kIndicatorDiameter, kIndicatorStroke, theme::primary, this))
-    , failure_(new QWidget(this))
-    , failureMessage_(new QLabel(failure_))
-    , retry_(new AsyncButton({QString(), QStringLiteral("refresh"), AsyncButtonStyle::normal, true,
-                              [this]() -> QCoro::Task<> {
-                                  retry();
-                                  co_return;
-                              }},
-                             failure_)) {
+    , failure_(new LoadFailurePanel([] { return S().documentLoadError(); }, [this] { retry(); }, {},
+                                    this)) {
     setObjectName(QStringLiteral("WebPageViewer"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,33 +65,19 @@ WebPageViewer::WebPageViewer(QUrl url, QWidget *parent)
     accessibility::setRole(indicator_, QAccessible::ProgressBar);
 
     failure_->setObjectName(QStringLiteral("DocumentFailure"));
-    auto *column = new QVBoxLayout(failure_);
-    column->addStretch(1);
-    auto *icon = new QLabel(failure_);
-    icon->setPixmap(
-        material_icons::pixmap(QStringLiteral("cloud_off"), theme::primary, kFailureIconSize));
-    accessibility::markDecorative(icon);
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    failureMessage_->setObjectName(QStringLiteral("DocumentFailureMessage"));
-    failureMessage_->setFont(theme::font(theme::TextStyle::bodyLarge));
-    failureMessage_->setWordWrap(true);
-    failureMessage_->setAlignment(Qt::AlignCenter);
-    failureMessage_->setTextFormat(Qt::PlainText);
-    column->addWidget(failureMessage_);
-    column->addSpacing(12);
-    column->addWidget(retry_, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    failure_->message()->setObjectName(QStringLiteral("DocumentFailureMessage"));
     layout->addWidget(failure_);
     failure_->hide();
 
-    onLanguageChange(this, [this] {
-        const S s;
-        indicator_->setAccessibleName(s.documentLoading());
-        failureMessage_->setText(s.documentLoadError());
-        retry_->setText(s.documentLoadRetry());
-        // Heard together with the button, which is where the focus goes on a failure.
-        retry_->setAccessibleDescription(s.documentLoadError());
-    });
+    onLanguageChange(this, [this] { indicator_->setAccessibleName(S().documentLoading()); });
+}
+
+QWidget *WebPageViewer::failurePanel() const {
+    return failure_;
+}
+
+QPushButton *WebPageViewer::retryButton() const {
+    return failure_->retryButton();
 }
 
 bool WebPageViewer::engineLoaded() {
@@ -148,15 +126,11 @@ void WebPageViewer::onLoadFinished(bool ok) {
 void WebPageViewer::showFailure() {
     // The engine's own error page is in English and the indicator would turn for ever: both
     // give way to our message, and nothing animates while it is shown.
-    const QWidget *focused = QApplication::focusWidget();
-    const bool takeFocus = !focused || isAncestorOf(focused);
     failed_ = true;
     indicator_->hide();
     if (view_)
         view_->hide();
-    failure_->show();
-    if (takeFocus && isVisible())
-        retry_->setFocus(Qt::OtherFocusReason);
+    failure_->showFor(this);
     Q_EMIT loadFailed();
 }
 

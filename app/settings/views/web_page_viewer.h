@@ -3,12 +3,12 @@
 #include <QUrl>
 #include <QWidget>
 
-class QLabel;
+class QPushButton;
 
 namespace qorvin {
 
-class AsyncButton;
 class CircularProgressIndicator;
+class LoadFailurePanel;
 class WebViewFactory;
 
 // The web view plugin, loaded on first use; null when no web engine can be loaded.
@@ -30,8 +30,8 @@ public:
     // The embedded view; null until the viewer has been shown (or when no web engine exists).
     QWidget *webView() const { return view_; }
     CircularProgressIndicator *indicator() const { return indicator_; }
-    QWidget *failurePanel() const { return failure_; }
-    AsyncButton *retryButton() const { return retry_; }
+    QWidget *failurePanel() const;
+    QPushButton *retryButton() const;
 
     // What screen readers call the document (the page's title).
     void setDocumentName(const QString &name);
@@ -61,9 +61,7 @@ private:
     QString documentName_;
     QWidget *view_ = nullptr;
     CircularProgressIndicator *indicator_;
-    QWidget *failure_;
-    QLabel *failureMessage_;
-    AsyncButton *retry_;
+    LoadFailurePanel *failure_;
 };
 
 } // namespace qorvin

@@ -25,6 +25,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +121,7 @@ protected:
 TEST_F(DevicePage, RecorderCardFollowsTheState) {
     auto unknown = std::make_shared<const DeviceData>(DeviceData{std::nullopt});
     auto known = std::make_shared<const DeviceData>(DeviceData{QJsonObject{{"id", "7"}}});
+    auto failed = std::make_shared<const DeviceData>(DeviceData{std::nullopt, true});
     struct Case {
         const char *what;
         std::optional<device_state::Connected> state;
@@ -126,6 +129,7 @@ TEST_F(DevicePage, RecorderCardFollowsTheState) {
         QString status;
         bool registerShown;
         bool registeredShown;
+        bool lookupErrorShown = false;
     };
     const std::vector<Case> cases{
         {"disconnected", std::nullopt, true, "Not Connected", false, false},
@@ -135,6 +139,9 @@ TEST_F(DevicePage, RecorderCardFollowsTheState) {
         {"unknown to the server, may not register", connectedFields(4012, "1.0.0", unknown), false,
          "Connected", false, false},
         {"registered", connectedFields(4012, "1.0.0", known), true, "Connected", false, true},
+        // Not "unknown to the server": nobody knows, so nothing may be registered twice.
+        {"lookup failed", connectedFields(4012, "1.0.0", failed), true, "Connected", false, false,
+         true},
     };
     int registrations = 0;
     for (const Case &c : cases) {
@@ -149,6 +156,12 @@ TEST_F(DevicePage, RecorderCardFollowsTheState) {
         EXPECT_EQ(card->statusLabel()->text(), c.status) << c.what;
         EXPECT_EQ(card->registerButton()->isVisible(), c.registerShown) << c.what;
         EXPECT_EQ(card->registeredMark()->isVisible(), c.registeredShown) << c.what;
+        EXPECT_EQ(card->lookupError()->isVisible(), c.lookupErrorShown) << c.what;
+        if (c.lookupErrorShown) {
+            EXPECT_EQ(card->lookupError()->text(),
+                      "The recorder's registration could not be checked on the server. Press "
+                      "“Refresh” to try again.");
+        }
         EXPECT_EQ(card->batteryLine()->isVisible(), c.state.has_value()) << c.what;
         EXPECT_EQ(card->batteryLine()->toolTip().isEmpty(), false) << c.what;
         if (c.registerShown) {
@@ -351,6 +364,51 @@ TEST_F(DevicePage, FirmwareUpdateFromADrop) {
         return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "2.0.0";
     }));
     EXPECT_EQ(page_->firmwareWidget()->findChild<QLabel *>("PreviousVersion")->text(), "1.1.0");
+}
+
+// A transport that tells how much of the image the recorder has taken moves a bar in the
+// progress dialog; the tool does not tell, and the bar stays hidden.
+TEST_F(DevicePage, UploadProgressMovesTheDialogsBar) {
+    show();
+    firmware_->emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, 0));
+    QDialog *dialog = page_->listener()->progressDialog();
+    ASSERT_TRUE(dialog);
+    auto *bar = dialog->findChild<QProgressBar *>("UploadProgress");
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisible());
+    Q_EMIT firmware_->uploadProgress(262144, 1048576);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 250);
+    Q_EMIT firmware_->uploadProgress(1048576, 1048576);
+    EXPECT_EQ(bar->value(), 1000);
+    firmware_->emit(FirmwareState::updateSuccess());
+    EXPECT_FALSE(page_->listener()->progressDialog());
+}
+
+// The page goes while an update runs (a sign-out after a failed token refresh while the
+// recorder restarts): its dialog, which belongs to the window, goes with it, and the window is
+// usable again. The update itself runs on to its end.
+TEST_F(DevicePage, LeavingThePageDuringAnUpdateClosesItsDialog) {
+    QWidget window;
+    window.resize(1000, 800);
+    auto *page = new DeviceHome(*device_, *firmware_, {}, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    connect();
+    const QString image = settingsDir_.path() + "/firmware 2.0.0.bin";
+    test::makeFirmwareImage(image, "2.0.0");
+    page->firmwareWidget()->onDragDone({QUrl::fromLocalFile(image)});
+    QPointer<QDialog> dialog = page->listener()->progressDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->window()->parentWidget(), &window);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
+
+    delete page;
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_TRUE(waitFor([&] { return dialog.isNull(); }));
+    EXPECT_TRUE(waitFor([&] { return firmware_->state().is<firmware_state::UpdateSuccess>(); }));
 }
 
 // The keyboard's and assistive technology's road to an update: the drop area's button and the
