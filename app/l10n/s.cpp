@@ -970,6 +970,8 @@ QString S::overviewLoadFailed() const {
 
 QString S::historyShowOverview() const {
     return message("historyShowOverview", QStringLiteral("Show the export's overview"));
+}
+
 QString S::fileCopyingStagingError(const QString &folder, const QString &reason) const {
     return message(
         "fileCopyingStagingError",

@@ -922,6 +922,8 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Übersicht des Exports zeigen</translation>
+    </message>
+    <message>
         <source>fileCopyingStagingError</source>
         <translation>Das Kopieren konnte nicht beginnen: Der Ordner %1 konnte nicht angelegt werden (%2).</translation>
     </message>

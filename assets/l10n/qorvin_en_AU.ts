@@ -922,6 +922,8 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Show the export's overview</translation>
+    </message>
+    <message>
         <source>fileCopyingStagingError</source>
         <translation>The copy could not start: the folder %1 could not be created (%2).</translation>
     </message>

@@ -922,6 +922,8 @@
     <message>
         <source>historyShowOverview</source>
         <translation>Afficher l'aperçu de l'export</translation>
+    </message>
+    <message>
         <source>fileCopyingStagingError</source>
         <translation>La copie n'a pas pu commencer : le dossier %1 n'a pas pu être créé (%2).</translation>
     </message>
