@@ -23,10 +23,13 @@
 #include "device/device_cubit.h"
 #include "device/firmware/firmware_cubit.h"
 #include "filemanagement/pages/downloader_history_widget.h"
+#include "filemanagement/pages/export_overview_widget.h"
+#include "filemanagement/pages/export_timeline_chart.h"
 #include "filemanagement/pages/file_manager_page.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/provenance/export_manifest.h"
 #include "main.h"
 #include "main_ui_window.h"
 #include "material_icons.h"
@@ -36,6 +39,7 @@
 #include "settings/views/dropdowns.h"
 #include "settings/views/web_page_viewer.h"
 #include "side_navigation.h"
+#include "store/verification_record.h"
 #include "theme.h"
 #include "update_controller.h"
 
@@ -46,12 +50,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTextStream>
 #include <QTimer>
@@ -153,12 +161,67 @@ void writeFile(const QString &path, const QByteArray &content = {}) {
         file.write(content);
 }
 
+// A finished export as a card import leaves it: two nights of recordings (the first with a
+// pause of the recorder), its manifest, the analysis tool's reports and a passed verification.
+// The recordings are sparse files: only their headers are written.
+void fillOverviewExport(const QString &exportDir) {
+    QDir().mkpath(exportDir);
+    ExportManifest manifest;
+    manifest.appVersion = QStringLiteral(QORVIN_VERSION);
+    manifest.source.kind = ManifestSource::Kind::card;
+    manifest.source.volumeName = QStringLiteral("QORVIN_SD");
+    manifest.source.volumeUuid = QStringLiteral("0E23-1A2B");
+    ExportVerification verified;
+    verified.outcome = ExportVerification::Outcome::checked;
+    QJsonArray reported;
+    const qint64 spacing = 40 * 60 * 1000;
+    const auto night = [](int day) {
+        return QDateTime(QDate(2026, 12, day), QTime(22, 0)).toMSecsSinceEpoch();
+    };
+    QList<qint64> starts;
+    for (qint64 start = night(12); start < night(12) + 9 * 3600 * 1000; start += spacing)
+        if (start < night(12) + 4 * 3600 * 1000 + 10 * 60 * 1000 ||
+            start > night(12) + 6 * 3600 * 1000)
+            starts.append(start);
+    for (qint64 start = night(13); start < night(13) + 9 * 3600 * 1000; start += spacing)
+        starts.append(start);
+    for (int i = 0; i < starts.size(); ++i) {
+        const QString name = QStringLiteral("REC_%1.lmr").arg(i + 1, 4, 10, QLatin1Char('0'));
+        QByteArray header("LMR1");
+        for (const auto &[value, width] : {std::pair<quint64, int>{3, 4},
+                                           {starts[i], 8},
+                                           {0x0EDCBA9876543210, 8},
+                                           {0x010402, 4},
+                                           {0, 4}})
+            for (int b = 0; b < width; ++b)
+                header.append(static_cast<char>((value >> (8 * b)) & 0xFF));
+        QFile file(exportDir + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly))
+            continue;
+        file.write(header);
+        const qint64 size = 38'000'000 + (i * 7919 % 13) * 1'000'000;
+        file.resize(size);
+        manifest.recordings.append({name, size, QString(64, u'0'), std::nullopt, std::nullopt});
+        verified.recordings.append({name, RecordingCheck::ok});
+        reported.append(QJsonObject{{QStringLiteral("fileName"), name}});
+    }
+    manifest.importedAt = QDateTime(QDate(2026, 12, 14), QTime(9, 12)).toUTC();
+    writeManifest(exportDir, manifest);
+    writeVerificationRecord(exportDir,
+                            {QDateTime(QDate(2026, 12, 14), QTime(9, 30)).toUTC(), verified});
+    writeFile(exportDir + QStringLiteral("/report.json"),
+              QJsonDocument(QJsonObject{{QStringLiteral("recordings"), reported},
+                                        {QStringLiteral("refused"), QJsonArray()}})
+                  .toJson());
+    writeFile(exportDir + QStringLiteral("/report.csv"), QByteArray(5200, 'x'));
+}
+
 // A store with an export in every status, one of them interrupted, and a card copy that was
 // never processed.
 void fillStore() {
     const QString data = AppPaths::dataRoot();
     const QString day = data + QStringLiteral("/2026-12-14/");
-    writeFile(day + QStringLiteral("Patient 01/REC_0001.lmr"));
+    fillOverviewExport(day + QStringLiteral("Patient 01"));
     writeFile(day + QStringLiteral("Patient 02/.1"));
     writeFile(day + QStringLiteral("Patient 03/.2"));
     writeFile(day + QStringLiteral("Patient 04/.3"));
@@ -461,7 +524,24 @@ QCoro::Task<int> run() {
         save(window, prefix + QStringLiteral("extractor-process.png"));
         openDownloadScreen(root->router());
         co_await pause(300);
-        save(window, prefix + QStringLiteral("file-downloader.png"));
+        if (auto *overview = root->router().currentPage()->findChild<ExportOverviewWidget *>()) {
+            for (int waited = 0; !overview->isLoaded() && waited < 5000; waited += 50)
+                co_await pause(50);
+            co_await pause(200);
+            save(window, prefix + QStringLiteral("file-downloader.png"));
+            // The timeline and what follows it.
+            QWidget *ancestor = overview->parentWidget();
+            while (ancestor && !qobject_cast<QScrollArea *>(ancestor))
+                ancestor = ancestor->parentWidget();
+            if (auto *scroll = qobject_cast<QScrollArea *>(ancestor)) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                co_await pause(200);
+                save(window, prefix + QStringLiteral("export-overview.png"));
+                overview->tableToggle()->click();
+                co_await pause(200);
+                save(window, prefix + QStringLiteral("export-overview-table.png"));
+            }
+        }
         root->router().go(QStringLiteral("/auth/home"));
         clearStore();
         registry.get<SdCardsCubit>().emit(SdCardList{});

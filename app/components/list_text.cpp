@@ -5,6 +5,7 @@
 #include "theme.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qorvin {
@@ -27,6 +28,30 @@ ListText::ListText(QString text, ProcessingState status, QWidget *parent)
     error_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(faded)));
     onLanguageChange(error_, [label = error_] { label->setText(S().historyProcessingError()); });
     layout->addWidget(error_);
+}
+
+void ListText::setOpenAction(std::function<void()> open) {
+    if (!open_) {
+        // A button, not a rich-text link: it takes the focus and reads as one control.
+        QString shown = title_->text();
+        open_ = new QPushButton(shown.replace(u'&', QStringLiteral("&&")), this);
+        open_->setObjectName(QStringLiteral("ExportNameLink"));
+        open_->setFlat(true);
+        open_->setCursor(Qt::PointingHandCursor);
+        open_->setFont(title_->font());
+        open_->setAccessibleName(title_->text());
+        open_->setStyleSheet(QStringLiteral("QPushButton#ExportNameLink { border: none; padding: 0;"
+                                            " text-align: left; text-decoration: underline;"
+                                            " color: %1; }")
+                                 .arg(theme::css(error_ ? theme::error : theme::onSurface)));
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, open_, 0, Qt::AlignLeft);
+        title_->hide();
+        onLanguageChange(open_, [button = open_] {
+            button->setAccessibleDescription(S().historyShowOverview());
+        });
+    }
+    open_->disconnect(this);
+    connect(open_, &QPushButton::clicked, this, std::move(open));
 }
 
 } // namespace qorvin

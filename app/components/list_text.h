@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 namespace qorvin {
 
@@ -17,10 +20,15 @@ public:
     QLabel *titleLabel() const { return title_; }
     // Absent unless the status is the error state.
     QLabel *errorLabel() const { return error_; }
+    // Turns the name into a link-styled button that runs `open`.
+    void setOpenAction(std::function<void()> open);
+    // Null until setOpenAction().
+    QPushButton *openButton() const { return open_; }
 
 private:
     QLabel *title_;
     QLabel *error_ = nullptr;
+    QPushButton *open_ = nullptr;
 };
 
 } // namespace qorvin

@@ -759,6 +759,219 @@ QString S::deviceFirmwareChooseFile() const {
     return message("deviceFirmwareChooseFile", QStringLiteral("Choose a .bin firmware file"));
 }
 
+QString S::overviewSummaryTitle() const {
+    return message("overviewSummaryTitle", QStringLiteral("Summary"));
+}
+
+QString S::overviewRecorders() const {
+    return message("overviewRecorders", QStringLiteral("Recorder"));
+}
+
+QString S::overviewNoRecorder() const {
+    return message("overviewNoRecorder", QStringLiteral("None could be read from the headers"));
+}
+
+QString S::overviewRecordings() const {
+    return message("overviewRecordings", QStringLiteral("Recordings"));
+}
+
+QString S::overviewRecordingsUnreadable(const QString &count, const QString &unreadable) const {
+    return message("overviewRecordingsUnreadable",
+                   QStringLiteral("%1, of which %2 with an unreadable header"),
+                   {count, unreadable});
+}
+
+QString S::overviewFirstStart() const {
+    return message("overviewFirstStart", QStringLiteral("First start"));
+}
+
+QString S::overviewLastStart() const {
+    return message("overviewLastStart", QStringLiteral("Last start"));
+}
+
+QString S::overviewTotalSize() const {
+    return message("overviewTotalSize", QStringLiteral("Total size"));
+}
+
+QString S::overviewFileVersions() const {
+    return message("overviewFileVersions", QStringLiteral("File versions"));
+}
+
+QString S::overviewSoftwareVersions() const {
+    return message("overviewSoftwareVersions", QStringLiteral("Recorder software"));
+}
+
+QString S::overviewSource() const {
+    return message("overviewSource", QStringLiteral("Source"));
+}
+
+QString S::overviewSourceCard(const QString &name, const QString &uuid) const {
+    return message("overviewSourceCard", QStringLiteral("SD card %1 (%2)"), {name, uuid});
+}
+
+QString S::overviewSourceFiles() const {
+    return message("overviewSourceFiles", QStringLiteral("Dropped files"));
+}
+
+QString S::overviewSourceArchive(const QString &name, const QString &sha256) const {
+    return message("overviewSourceArchive", QStringLiteral("ZIP archive %1, SHA-256 %2"),
+                   {name, sha256});
+}
+
+QString S::overviewSourceStaging() const {
+    return message("overviewSourceStaging", QStringLiteral("Folder of a card copy"));
+}
+
+QString S::overviewImported() const {
+    return message("overviewImported", QStringLiteral("Imported"));
+}
+
+QString S::overviewNoManifest() const {
+    return message("overviewNoManifest",
+                   QStringLiteral("Not recorded: this export has no manifest."));
+}
+
+QString S::overviewInvalidManifest(const QString &reason) const {
+    return message("overviewInvalidManifest",
+                   QStringLiteral("Unknown: the manifest cannot be trusted (%1)."), {reason});
+}
+
+QString S::overviewReport() const {
+    return message("overviewReport", QStringLiteral("Report"));
+}
+
+QString S::overviewReportRead(const QString &reported, const QString &refused) const {
+    return message("overviewReportRead",
+                   QStringLiteral("report.json lists %1 recordings, %2 refused"),
+                   {reported, refused});
+}
+
+QString S::overviewReportAbsent() const {
+    return message("overviewReportAbsent",
+                   QStringLiteral("Missing: the analysis has not written report.json."));
+}
+
+QString S::overviewReportUnreadable() const {
+    return message("overviewReportUnreadable", QStringLiteral("report.json cannot be read."));
+}
+
+QString S::overviewTimelineTitle() const {
+    return message("overviewTimelineTitle", QStringLiteral("Timeline"));
+}
+
+QString S::overviewShowAsTable() const {
+    return message("overviewShowAsTable", QStringLiteral("Show as table"));
+}
+
+QString S::overviewTimelineHelp() const {
+    return message("overviewTimelineHelp",
+                   QStringLiteral("Zoom with the mouse wheel or + and -, move by dragging or with "
+                                  "the arrow keys; 0 shows everything."));
+}
+
+QString S::overviewTimelineDescription(const QString &count, const QString &first,
+                                       const QString &last, const QString &gaps) const {
+    return message(
+        "overviewTimelineDescription",
+        QStringLiteral("%1 recordings from %2 to %3, %4 gaps. Show as table lists them."),
+        {count, first, last, gaps});
+}
+
+QString S::overviewNoRecordings() const {
+    return message("overviewNoRecordings", QStringLiteral("This export holds no recordings."));
+}
+
+QString S::overviewGapsTitle() const {
+    return message("overviewGapsTitle", QStringLiteral("Gaps"));
+}
+
+QString S::overviewNoGaps() const {
+    return message("overviewNoGaps", QStringLiteral("No gaps between the recordings."));
+}
+
+QString S::overviewGapSameDay(const QString &from, const QString &to, const QString &day) const {
+    return message("overviewGapSameDay", QStringLiteral("No recording between %1 and %2 on %3"),
+                   {from, to, day});
+}
+
+QString S::overviewGapAcrossDays(const QString &from, const QString &to) const {
+    return message("overviewGapAcrossDays", QStringLiteral("No recording between %1 and %2"),
+                   {from, to});
+}
+
+QString S::overviewGapOfRecorder(const QString &gap, const QString &recorder) const {
+    return message("overviewGapOfRecorder", QStringLiteral("%1 (recorder %2)"), {gap, recorder});
+}
+
+QString S::overviewUnreadable(const QString &reason) const {
+    return message("overviewUnreadable", QStringLiteral("Unreadable header: %1"), {reason});
+}
+
+QString S::overviewColumnFile() const {
+    return message("overviewColumnFile", QStringLiteral("File"));
+}
+
+QString S::overviewColumnStart() const {
+    return message("overviewColumnStart", QStringLiteral("Start"));
+}
+
+QString S::overviewColumnSize() const {
+    return message("overviewColumnSize", QStringLiteral("Size"));
+}
+
+QString S::overviewColumnRecorder() const {
+    return message("overviewColumnRecorder", QStringLiteral("Recorder"));
+}
+
+QString S::overviewColumnSoftware() const {
+    return message("overviewColumnSoftware", QStringLiteral("Software"));
+}
+
+QString S::overviewOutputsTitle() const {
+    return message("overviewOutputsTitle", QStringLiteral("Outputs"));
+}
+
+QString S::overviewOpen() const {
+    return message("overviewOpen", QStringLiteral("Open"));
+}
+
+QString S::overviewOpenNamed(const QString &name) const {
+    return message("overviewOpenNamed", QStringLiteral("Open %1"), {name});
+}
+
+QString S::overviewShowInFolder() const {
+    return message("overviewShowInFolder", QStringLiteral("Show in folder"));
+}
+
+QString S::overviewNoOutputs() const {
+    return message("overviewNoOutputs",
+                   QStringLiteral("The analysis program has not written anything here yet."));
+}
+
+QString S::overviewOpenFailed(const QString &name) const {
+    return message("overviewOpenFailed", QStringLiteral("%1 could not be opened."), {name});
+}
+
+QString S::overviewIntegrityTitle() const {
+    return message("overviewIntegrityTitle", QStringLiteral("Integrity"));
+}
+
+QString S::overviewNeverVerified() const {
+    return message("overviewNeverVerified", QStringLiteral("Not verified yet."));
+}
+
+QString S::overviewLastVerified(const QString &time) const {
+    return message("overviewLastVerified", QStringLiteral("Last checked %1"), {time});
+}
+
+QString S::overviewLoadFailed() const {
+    return message("overviewLoadFailed", QStringLiteral("The export could not be read."));
+}
+
+QString S::historyShowOverview() const {
+    return message("historyShowOverview", QStringLiteral("Show the export's overview"));
+}
+
 QString S::fileCopyingStagingError(const QString &folder, const QString &reason) const {
     return message(
         "fileCopyingStagingError",

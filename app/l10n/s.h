@@ -204,6 +204,60 @@ public:
     [[nodiscard]] QString historyVerifyMissing(const QString &name) const;
     [[nodiscard]] QString historyVerifyExtra(const QString &name) const;
     [[nodiscard]] QString historyVerifyFailed() const;
+    // The overview of one export
+    [[nodiscard]] QString overviewSummaryTitle() const;
+    [[nodiscard]] QString overviewRecorders() const;
+    [[nodiscard]] QString overviewNoRecorder() const;
+    [[nodiscard]] QString overviewRecordings() const;
+    [[nodiscard]] QString overviewRecordingsUnreadable(const QString &count,
+                                                       const QString &unreadable) const;
+    [[nodiscard]] QString overviewFirstStart() const;
+    [[nodiscard]] QString overviewLastStart() const;
+    [[nodiscard]] QString overviewTotalSize() const;
+    [[nodiscard]] QString overviewFileVersions() const;
+    [[nodiscard]] QString overviewSoftwareVersions() const;
+    [[nodiscard]] QString overviewSource() const;
+    [[nodiscard]] QString overviewSourceCard(const QString &name, const QString &uuid) const;
+    [[nodiscard]] QString overviewSourceFiles() const;
+    [[nodiscard]] QString overviewSourceArchive(const QString &name, const QString &sha256) const;
+    [[nodiscard]] QString overviewSourceStaging() const;
+    [[nodiscard]] QString overviewImported() const;
+    [[nodiscard]] QString overviewNoManifest() const;
+    [[nodiscard]] QString overviewInvalidManifest(const QString &reason) const;
+    [[nodiscard]] QString overviewReport() const;
+    [[nodiscard]] QString overviewReportRead(const QString &reported, const QString &refused) const;
+    [[nodiscard]] QString overviewReportAbsent() const;
+    [[nodiscard]] QString overviewReportUnreadable() const;
+    [[nodiscard]] QString overviewTimelineTitle() const;
+    [[nodiscard]] QString overviewShowAsTable() const;
+    [[nodiscard]] QString overviewTimelineHelp() const;
+    [[nodiscard]] QString overviewTimelineDescription(const QString &count, const QString &first,
+                                                      const QString &last,
+                                                      const QString &gaps) const;
+    [[nodiscard]] QString overviewNoRecordings() const;
+    [[nodiscard]] QString overviewGapsTitle() const;
+    [[nodiscard]] QString overviewNoGaps() const;
+    [[nodiscard]] QString overviewGapSameDay(const QString &from, const QString &to,
+                                             const QString &day) const;
+    [[nodiscard]] QString overviewGapAcrossDays(const QString &from, const QString &to) const;
+    [[nodiscard]] QString overviewGapOfRecorder(const QString &gap, const QString &recorder) const;
+    [[nodiscard]] QString overviewUnreadable(const QString &reason) const;
+    [[nodiscard]] QString overviewColumnFile() const;
+    [[nodiscard]] QString overviewColumnStart() const;
+    [[nodiscard]] QString overviewColumnSize() const;
+    [[nodiscard]] QString overviewColumnRecorder() const;
+    [[nodiscard]] QString overviewColumnSoftware() const;
+    [[nodiscard]] QString overviewOutputsTitle() const;
+    [[nodiscard]] QString overviewOpen() const;
+    [[nodiscard]] QString overviewOpenNamed(const QString &name) const;
+    [[nodiscard]] QString overviewShowInFolder() const;
+    [[nodiscard]] QString overviewNoOutputs() const;
+    [[nodiscard]] QString overviewOpenFailed(const QString &name) const;
+    [[nodiscard]] QString overviewIntegrityTitle() const;
+    [[nodiscard]] QString overviewNeverVerified() const;
+    [[nodiscard]] QString overviewLastVerified(const QString &time) const;
+    [[nodiscard]] QString overviewLoadFailed() const;
+    [[nodiscard]] QString historyShowOverview() const;
     [[nodiscard]] QString downloader() const;
     [[nodiscard]] QString downloaderDownloadZipSubtitle() const;
     [[nodiscard]] QString downloaderDownloadZipTitle() const;

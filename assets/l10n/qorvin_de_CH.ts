@@ -728,6 +728,202 @@
         <translation>Firmware-Datei (.bin) auswählen</translation>
     </message>
     <message>
+        <source>overviewSummaryTitle</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>overviewRecorders</source>
+        <translation>Aufnahmegerät</translation>
+    </message>
+    <message>
+        <source>overviewNoRecorder</source>
+        <translation>Aus den Kopfdaten nicht lesbar</translation>
+    </message>
+    <message>
+        <source>overviewRecordings</source>
+        <translation>Aufnahmen</translation>
+    </message>
+    <message>
+        <source>overviewRecordingsUnreadable</source>
+        <translation>%1, davon %2 mit unlesbaren Kopfdaten</translation>
+    </message>
+    <message>
+        <source>overviewFirstStart</source>
+        <translation>Erster Beginn</translation>
+    </message>
+    <message>
+        <source>overviewLastStart</source>
+        <translation>Letzter Beginn</translation>
+    </message>
+    <message>
+        <source>overviewTotalSize</source>
+        <translation>Gesamtgrösse</translation>
+    </message>
+    <message>
+        <source>overviewFileVersions</source>
+        <translation>Dateiversionen</translation>
+    </message>
+    <message>
+        <source>overviewSoftwareVersions</source>
+        <translation>Software des Aufnahmegeräts</translation>
+    </message>
+    <message>
+        <source>overviewSource</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>overviewSourceCard</source>
+        <translation>SD-Karte %1 (%2)</translation>
+    </message>
+    <message>
+        <source>overviewSourceFiles</source>
+        <translation>Abgelegte Dateien</translation>
+    </message>
+    <message>
+        <source>overviewSourceArchive</source>
+        <translation>ZIP-Archiv %1, SHA-256 %2</translation>
+    </message>
+    <message>
+        <source>overviewSourceStaging</source>
+        <translation>Ordner einer Kartenkopie</translation>
+    </message>
+    <message>
+        <source>overviewImported</source>
+        <translation>Importiert</translation>
+    </message>
+    <message>
+        <source>overviewNoManifest</source>
+        <translation>Nicht festgehalten: Dieser Export hat kein Manifest.</translation>
+    </message>
+    <message>
+        <source>overviewInvalidManifest</source>
+        <translation>Unbekannt: Dem Manifest ist nicht zu trauen (%1).</translation>
+    </message>
+    <message>
+        <source>overviewReport</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>overviewReportRead</source>
+        <translation>report.json führt %1 Aufnahmen auf, %2 abgelehnt</translation>
+    </message>
+    <message>
+        <source>overviewReportAbsent</source>
+        <translation>Fehlt: Die Analyse hat kein report.json geschrieben.</translation>
+    </message>
+    <message>
+        <source>overviewReportUnreadable</source>
+        <translation>report.json kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>overviewTimelineTitle</source>
+        <translation>Zeitachse</translation>
+    </message>
+    <message>
+        <source>overviewShowAsTable</source>
+        <translation>Als Tabelle zeigen</translation>
+    </message>
+    <message>
+        <source>overviewTimelineHelp</source>
+        <translation>Zoomen mit dem Mausrad oder + und -, verschieben durch Ziehen oder mit den Pfeiltasten; 0 zeigt alles.</translation>
+    </message>
+    <message>
+        <source>overviewTimelineDescription</source>
+        <translation>%1 Aufnahmen von %2 bis %3, %4 Lücken. «Als Tabelle zeigen» listet sie auf.</translation>
+    </message>
+    <message>
+        <source>overviewNoRecordings</source>
+        <translation>Dieser Export enthält keine Aufnahmen.</translation>
+    </message>
+    <message>
+        <source>overviewGapsTitle</source>
+        <translation>Lücken</translation>
+    </message>
+    <message>
+        <source>overviewNoGaps</source>
+        <translation>Keine Lücken zwischen den Aufnahmen.</translation>
+    </message>
+    <message>
+        <source>overviewGapSameDay</source>
+        <translation>Keine Aufnahme zwischen %1 und %2 am %3</translation>
+    </message>
+    <message>
+        <source>overviewGapAcrossDays</source>
+        <translation>Keine Aufnahme zwischen %1 und %2</translation>
+    </message>
+    <message>
+        <source>overviewGapOfRecorder</source>
+        <translation>%1 (Aufnahmegerät %2)</translation>
+    </message>
+    <message>
+        <source>overviewUnreadable</source>
+        <translation>Unlesbare Kopfdaten: %1</translation>
+    </message>
+    <message>
+        <source>overviewColumnFile</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>overviewColumnStart</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>overviewColumnSize</source>
+        <translation>Grösse</translation>
+    </message>
+    <message>
+        <source>overviewColumnRecorder</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>overviewColumnSoftware</source>
+        <translation>Software-Version</translation>
+    </message>
+    <message>
+        <source>overviewOutputsTitle</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>overviewOpen</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>overviewOpenNamed</source>
+        <translation>%1 öffnen</translation>
+    </message>
+    <message>
+        <source>overviewShowInFolder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>overviewNoOutputs</source>
+        <translation>Das Analyseprogramm hat hier noch nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>overviewOpenFailed</source>
+        <translation>%1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>overviewIntegrityTitle</source>
+        <translation>Unversehrtheit</translation>
+    </message>
+    <message>
+        <source>overviewNeverVerified</source>
+        <translation>Noch nicht geprüft.</translation>
+    </message>
+    <message>
+        <source>overviewLastVerified</source>
+        <translation>Zuletzt geprüft %1</translation>
+    </message>
+    <message>
+        <source>overviewLoadFailed</source>
+        <translation>Der Export konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>historyShowOverview</source>
+        <translation>Übersicht des Exports zeigen</translation>
+    </message>
+    <message>
         <source>fileCopyingStagingError</source>
         <translation>Das Kopieren konnte nicht beginnen: Der Ordner %1 konnte nicht angelegt werden (%2).</translation>
     </message>

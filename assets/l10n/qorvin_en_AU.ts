@@ -728,6 +728,202 @@
         <translation>Choose a .bin firmware file</translation>
     </message>
     <message>
+        <source>overviewSummaryTitle</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>overviewRecorders</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>overviewNoRecorder</source>
+        <translation>None could be read from the headers</translation>
+    </message>
+    <message>
+        <source>overviewRecordings</source>
+        <translation>Recordings</translation>
+    </message>
+    <message>
+        <source>overviewRecordingsUnreadable</source>
+        <translation>%1, of which %2 with an unreadable header</translation>
+    </message>
+    <message>
+        <source>overviewFirstStart</source>
+        <translation>First start</translation>
+    </message>
+    <message>
+        <source>overviewLastStart</source>
+        <translation>Last start</translation>
+    </message>
+    <message>
+        <source>overviewTotalSize</source>
+        <translation>Total size</translation>
+    </message>
+    <message>
+        <source>overviewFileVersions</source>
+        <translation>File versions</translation>
+    </message>
+    <message>
+        <source>overviewSoftwareVersions</source>
+        <translation>Recorder software</translation>
+    </message>
+    <message>
+        <source>overviewSource</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>overviewSourceCard</source>
+        <translation>SD card %1 (%2)</translation>
+    </message>
+    <message>
+        <source>overviewSourceFiles</source>
+        <translation>Dropped files</translation>
+    </message>
+    <message>
+        <source>overviewSourceArchive</source>
+        <translation>ZIP archive %1, SHA-256 %2</translation>
+    </message>
+    <message>
+        <source>overviewSourceStaging</source>
+        <translation>Folder of a card copy</translation>
+    </message>
+    <message>
+        <source>overviewImported</source>
+        <translation>Imported</translation>
+    </message>
+    <message>
+        <source>overviewNoManifest</source>
+        <translation>Not recorded: this export has no manifest.</translation>
+    </message>
+    <message>
+        <source>overviewInvalidManifest</source>
+        <translation>Unknown: the manifest cannot be trusted (%1).</translation>
+    </message>
+    <message>
+        <source>overviewReport</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>overviewReportRead</source>
+        <translation>report.json lists %1 recordings, %2 refused</translation>
+    </message>
+    <message>
+        <source>overviewReportAbsent</source>
+        <translation>Missing: the analysis has not written report.json.</translation>
+    </message>
+    <message>
+        <source>overviewReportUnreadable</source>
+        <translation>report.json cannot be read.</translation>
+    </message>
+    <message>
+        <source>overviewTimelineTitle</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>overviewShowAsTable</source>
+        <translation>Show as table</translation>
+    </message>
+    <message>
+        <source>overviewTimelineHelp</source>
+        <translation>Zoom with the mouse wheel or + and -, move by dragging or with the arrow keys; 0 shows everything.</translation>
+    </message>
+    <message>
+        <source>overviewTimelineDescription</source>
+        <translation>%1 recordings from %2 to %3, %4 gaps. Show as table lists them.</translation>
+    </message>
+    <message>
+        <source>overviewNoRecordings</source>
+        <translation>This export holds no recordings.</translation>
+    </message>
+    <message>
+        <source>overviewGapsTitle</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>overviewNoGaps</source>
+        <translation>No gaps between the recordings.</translation>
+    </message>
+    <message>
+        <source>overviewGapSameDay</source>
+        <translation>No recording between %1 and %2 on %3</translation>
+    </message>
+    <message>
+        <source>overviewGapAcrossDays</source>
+        <translation>No recording between %1 and %2</translation>
+    </message>
+    <message>
+        <source>overviewGapOfRecorder</source>
+        <translation>%1 (recorder %2)</translation>
+    </message>
+    <message>
+        <source>overviewUnreadable</source>
+        <translation>Unreadable header: %1</translation>
+    </message>
+    <message>
+        <source>overviewColumnFile</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>overviewColumnStart</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>overviewColumnSize</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>overviewColumnRecorder</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>overviewColumnSoftware</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>overviewOutputsTitle</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>overviewOpen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>overviewOpenNamed</source>
+        <translation>Open %1</translation>
+    </message>
+    <message>
+        <source>overviewShowInFolder</source>
+        <translation>Show in folder</translation>
+    </message>
+    <message>
+        <source>overviewNoOutputs</source>
+        <translation>The analysis program has not written anything here yet.</translation>
+    </message>
+    <message>
+        <source>overviewOpenFailed</source>
+        <translation>%1 could not be opened.</translation>
+    </message>
+    <message>
+        <source>overviewIntegrityTitle</source>
+        <translation>Integrity</translation>
+    </message>
+    <message>
+        <source>overviewNeverVerified</source>
+        <translation>Not verified yet.</translation>
+    </message>
+    <message>
+        <source>overviewLastVerified</source>
+        <translation>Last checked %1</translation>
+    </message>
+    <message>
+        <source>overviewLoadFailed</source>
+        <translation>The export could not be read.</translation>
+    </message>
+    <message>
+        <source>historyShowOverview</source>
+        <translation>Show the export's overview</translation>
+    </message>
+    <message>
         <source>fileCopyingStagingError</source>
         <translation>The copy could not start: the folder %1 could not be created (%2).</translation>
     </message>

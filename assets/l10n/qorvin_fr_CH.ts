@@ -728,6 +728,202 @@
         <translation>Choisir un fichier de micrologiciel (.bin)</translation>
     </message>
     <message>
+        <source>overviewSummaryTitle</source>
+        <translation>Résumé</translation>
+    </message>
+    <message>
+        <source>overviewRecorders</source>
+        <translation>Enregistreur</translation>
+    </message>
+    <message>
+        <source>overviewNoRecorder</source>
+        <translation>Illisible dans les en-têtes</translation>
+    </message>
+    <message>
+        <source>overviewRecordings</source>
+        <translation>Enregistrements</translation>
+    </message>
+    <message>
+        <source>overviewRecordingsUnreadable</source>
+        <translation>%1, dont %2 avec un en-tête illisible</translation>
+    </message>
+    <message>
+        <source>overviewFirstStart</source>
+        <translation>Premier début</translation>
+    </message>
+    <message>
+        <source>overviewLastStart</source>
+        <translation>Dernier début</translation>
+    </message>
+    <message>
+        <source>overviewTotalSize</source>
+        <translation>Taille totale</translation>
+    </message>
+    <message>
+        <source>overviewFileVersions</source>
+        <translation>Versions de fichier</translation>
+    </message>
+    <message>
+        <source>overviewSoftwareVersions</source>
+        <translation>Logiciel de l'enregistreur</translation>
+    </message>
+    <message>
+        <source>overviewSource</source>
+        <translation>Provenance</translation>
+    </message>
+    <message>
+        <source>overviewSourceCard</source>
+        <translation>Carte SD %1 (%2)</translation>
+    </message>
+    <message>
+        <source>overviewSourceFiles</source>
+        <translation>Fichiers déposés</translation>
+    </message>
+    <message>
+        <source>overviewSourceArchive</source>
+        <translation>Archive ZIP %1, SHA-256 %2</translation>
+    </message>
+    <message>
+        <source>overviewSourceStaging</source>
+        <translation>Dossier d'une copie de carte</translation>
+    </message>
+    <message>
+        <source>overviewImported</source>
+        <translation>Importé</translation>
+    </message>
+    <message>
+        <source>overviewNoManifest</source>
+        <translation>Non consigné : cet export n'a pas de manifeste.</translation>
+    </message>
+    <message>
+        <source>overviewInvalidManifest</source>
+        <translation>Inconnue : le manifeste n'est pas fiable (%1).</translation>
+    </message>
+    <message>
+        <source>overviewReport</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>overviewReportRead</source>
+        <translation>report.json liste %1 enregistrements, %2 refusés</translation>
+    </message>
+    <message>
+        <source>overviewReportAbsent</source>
+        <translation>Manquant : l'analyse n'a pas écrit report.json.</translation>
+    </message>
+    <message>
+        <source>overviewReportUnreadable</source>
+        <translation>report.json ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>overviewTimelineTitle</source>
+        <translation>Chronologie</translation>
+    </message>
+    <message>
+        <source>overviewShowAsTable</source>
+        <translation>Afficher en tableau</translation>
+    </message>
+    <message>
+        <source>overviewTimelineHelp</source>
+        <translation>Zoomez avec la molette ou + et -, déplacez en faisant glisser ou avec les flèches ; 0 affiche tout.</translation>
+    </message>
+    <message>
+        <source>overviewTimelineDescription</source>
+        <translation>%1 enregistrements du %2 au %3, %4 lacunes. « Afficher en tableau » les liste.</translation>
+    </message>
+    <message>
+        <source>overviewNoRecordings</source>
+        <translation>Cet export ne contient aucun enregistrement.</translation>
+    </message>
+    <message>
+        <source>overviewGapsTitle</source>
+        <translation>Lacunes</translation>
+    </message>
+    <message>
+        <source>overviewNoGaps</source>
+        <translation>Aucune lacune entre les enregistrements.</translation>
+    </message>
+    <message>
+        <source>overviewGapSameDay</source>
+        <translation>Aucun enregistrement entre %1 et %2 le %3</translation>
+    </message>
+    <message>
+        <source>overviewGapAcrossDays</source>
+        <translation>Aucun enregistrement entre %1 et %2</translation>
+    </message>
+    <message>
+        <source>overviewGapOfRecorder</source>
+        <translation>%1 (enregistreur %2)</translation>
+    </message>
+    <message>
+        <source>overviewUnreadable</source>
+        <translation>En-tête illisible : %1</translation>
+    </message>
+    <message>
+        <source>overviewColumnFile</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>overviewColumnStart</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>overviewColumnSize</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>overviewColumnRecorder</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>overviewColumnSoftware</source>
+        <translation>Logiciel</translation>
+    </message>
+    <message>
+        <source>overviewOutputsTitle</source>
+        <translation>Résultats</translation>
+    </message>
+    <message>
+        <source>overviewOpen</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>overviewOpenNamed</source>
+        <translation>Ouvrir %1</translation>
+    </message>
+    <message>
+        <source>overviewShowInFolder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>overviewNoOutputs</source>
+        <translation>Le programme d'analyse n'a encore rien écrit ici.</translation>
+    </message>
+    <message>
+        <source>overviewOpenFailed</source>
+        <translation>%1 n'a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>overviewIntegrityTitle</source>
+        <translation>Intégrité</translation>
+    </message>
+    <message>
+        <source>overviewNeverVerified</source>
+        <translation>Pas encore vérifié.</translation>
+    </message>
+    <message>
+        <source>overviewLastVerified</source>
+        <translation>Dernière vérification %1</translation>
+    </message>
+    <message>
+        <source>overviewLoadFailed</source>
+        <translation>L'export n'a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>historyShowOverview</source>
+        <translation>Afficher l'aperçu de l'export</translation>
+    </message>
+    <message>
         <source>fileCopyingStagingError</source>
         <translation>La copie n'a pas pu commencer : le dossier %1 n'a pas pu être créé (%2).</translation>
     </message>

@@ -62,6 +62,11 @@ const std::vector<Command> &commands() {
          QStringLiteral("Sign out and forget the stored tokens."), logoutCommand},
         {QStringLiteral("paths"), QStringLiteral("qorvin paths [--json]"),
          QStringLiteral("Print where the application keeps and finds things."), pathsCommand},
+        {QStringLiteral("show"), QStringLiteral("qorvin show EXPORT_DIR [--json]"),
+         QStringLiteral("Describe an export: its recorders, recordings and the gaps between "
+                        "them, where they came from, the analysis outputs and the last "
+                        "verification."),
+         showCommand},
         {QStringLiteral("staging"), QStringLiteral("qorvin staging [--json]"),
          QStringLiteral("List the card copies whose recordings were never gathered into an "
                         "export, oldest first."),

@@ -40,6 +40,7 @@ QCoro::Task<int> loginCommand(QStringList arguments);
 QCoro::Task<int> logoutCommand(QStringList arguments);
 QCoro::Task<int> pathsCommand(QStringList arguments);
 QCoro::Task<int> settingsCommand(QStringList arguments);
+QCoro::Task<int> showCommand(QStringList arguments);
 QCoro::Task<int> stagingCommand(QStringList arguments);
 QCoro::Task<int> verifyCommand(QStringList arguments);
 QCoro::Task<int> whoamiCommand(QStringList arguments);

@@ -2,6 +2,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "jobs/provenance/export_verification.h"
+#include "store/verification_record.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,26 +14,13 @@ namespace qorvin::cli {
 
 namespace {
 
-QString resultName(const ExportVerification &verification) {
-    switch (verification.outcome) {
-    case ExportVerification::Outcome::noManifest:
-        return QStringLiteral("noManifest");
-    case ExportVerification::Outcome::invalidManifest:
-        return QStringLiteral("invalidManifest");
-    case ExportVerification::Outcome::checked:
-        break;
-    }
-    return verification.hasDifferences() ? QStringLiteral("differences")
-                                         : QStringLiteral("verified");
-}
-
 QJsonObject toJson(const QString &exportDir, const ExportVerification &verification) {
     QJsonArray recordings;
     for (const RecordingVerdict &verdict : verification.recordings)
         recordings.append(QJsonObject{{QStringLiteral("path"), verdict.path},
                                       {QStringLiteral("status"), toString(verdict.check)}});
     QJsonObject json{{QStringLiteral("exportDir"), exportDir},
-                     {QStringLiteral("result"), resultName(verification)},
+                     {QStringLiteral("result"), verificationResultName(verification)},
                      {QStringLiteral("recordings"), recordings}};
     if (verification.outcome == ExportVerification::Outcome::invalidManifest)
         json[QStringLiteral("reason")] = verification.invalidReason;
@@ -56,8 +44,8 @@ QCoro::Task<int> verifyCommand(QStringList arguments) {
         err() << "Not an export directory: " << escapeField(given) << Qt::endl;
         co_return kJobFailed;
     }
-    QCoro::Task<ExportVerification> checking =
-        verifyExportInBackground(exportDir.absoluteFilePath());
+    // Kept in the export, so the app's overview can tell when it was last checked.
+    QCoro::Task<ExportVerification> checking = verifyAndRecord(exportDir.absoluteFilePath());
     const ExportVerification verification = co_await checking;
 
     if (parser.isSet(jsonOption)) {

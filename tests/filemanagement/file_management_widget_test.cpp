@@ -9,6 +9,8 @@
 #include "device/firmware/firmware_cubit.h"
 #include "filemanagement/pages/downloader_history_widget.h"
 #include "filemanagement/pages/drag_drop_widget.h"
+#include "filemanagement/pages/export_overview_widget.h"
+#include "filemanagement/pages/export_timeline_chart.h"
 #include "filemanagement/pages/extractor_process_page.h"
 #include "filemanagement/pages/file_downloader_page.h"
 #include "filemanagement/pages/file_manager_page.h"
@@ -28,6 +30,7 @@
 #include "settings/settings_cubit.h"
 #include "store/store_history_loader.h"
 #include "support/job_test_support.h"
+#include "support/lmr_fixture.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
@@ -928,6 +931,29 @@ TEST_F(FileManagement, ACardCopyNeverProcessedIsListedWithAWayToProcessIt) {
     QTest::mouseClick(copies->processButtons().first(), Qt::LeftButton);
     ASSERT_TRUE(page<ExtractorProcessPage>());
     EXPECT_EQ(page<ExtractorProcessPage>()->extractionJob()->sourceDirectory(), staging);
+}
+
+TEST_F(FileManagement, AnExportsNameOpensItsOverviewWhateverItsStatus) {
+    writeFile(exportDir("2024-03-05", "P01") + "/a.lmr", test::lmrFile({"LMR1", 3, 0, 42, 0}));
+    writeFile(exportDir("2024-03-05", "P01") + "/.4");
+    reload();
+    history()->setExpanded("2024-03-05", true);
+    QCoreApplication::processEvents();
+    QPushButton *name = nullptr;
+    for (QPushButton *button : history()->findChildren<QPushButton *>("ExportNameLink"))
+        if (button->accessibleName() == "P01")
+            name = button;
+    ASSERT_TRUE(name);
+    QTest::mouseClick(name, Qt::LeftButton);
+    FileDownloaderPage *overviewPage = page<FileDownloaderPage>();
+    ASSERT_TRUE(overviewPage);
+    EXPECT_EQ(overviewPage->status(), ProcessingState::error);
+    // Only a finished export offers the download.
+    EXPECT_FALSE(overviewPage->downloadButton()->isVisible());
+    ExportOverviewWidget *overview = overviewPage->overview();
+    ASSERT_TRUE(overview);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->isLoaded(); }, 5000));
+    EXPECT_EQ(overview->chart()->markCount(), 1);
 }
 
 // Back from the extraction screen without processing: its job goes with it instead of waiting

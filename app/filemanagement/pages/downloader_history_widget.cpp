@@ -21,6 +21,7 @@
 #include "store/export_removal.h"
 #include "store/store_history_loader.h"
 #include "store/verification_message.h"
+#include "store/verification_record.h"
 #include "theme.h"
 
 #include <QDir>
@@ -300,6 +301,9 @@ QWidget *DownloaderHistoryWidget::makeRow(const QString &date, const QString &na
             .replace(router_);
     };
     actions.verify = [this, date, name, path] { verify(date, name, path); };
+    title->setOpenAction([this, date, name, path, state = data.state] {
+        FileDownloaderRoute{{}, path, date, name, processingStateName(state)}.replace(router_);
+    });
     auto *status = new FileStatusWidget(data, actions);
     rows_[date].insert(name, status);
     return new RowWidget(icon, title, status);
@@ -361,7 +365,7 @@ QCoro::Task<> DownloaderHistoryWidget::verify(QString date, QString name, QStrin
     setBusy(true);
     std::optional<VerificationMessage> result;
     try {
-        result = verificationMessage(co_await verifyExportInBackground(path));
+        result = verificationMessage(co_await verifyAndRecord(path));
     } catch (const std::exception &error) {
         AppLogger::instance().e(QString::fromUtf8(error.what()));
     }

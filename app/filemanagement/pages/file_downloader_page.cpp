@@ -4,6 +4,7 @@
 #include "components/app_scaffold.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
+#include "filemanagement/pages/export_overview_widget.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/job_context.h"
 #include "l10n/s.h"
@@ -67,6 +68,11 @@ FileDownloaderPage::FileDownloaderPage(JobsCubit &jobs, QString path, QString na
     for (QLabel *label : {buttonTitle, buttonSubtitle})
         label->setProperty("plainText", true);
     column->addWidget(download_);
+    // The download belongs to finished exports; every export has its overview.
+    subtitle->setVisible(status_ == ProcessingState::allDone);
+    download_->setVisible(status_ == ProcessingState::allDone);
+    overview_ = new ExportOverviewWidget(path_, body);
+    column->addWidget(overview_);
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;

@@ -8,9 +8,11 @@ class QPushButton;
 
 namespace qorvin {
 
+class ExportOverviewWidget;
 class JobsCubit;
 
-// The download screen of one completed export: one button copying it to the downloads folder.
+// The page of one export: for a completed one the button copying it to the downloads folder,
+// and for every one the overview of what it holds.
 class FileDownloaderPage : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
 
     QPushButton *downloadButton() const { return download_; }
     ProcessingState status() const { return status_; }
+    ExportOverviewWidget *overview() const { return overview_; }
 
 private:
     JobsCubit &jobs_;
@@ -26,6 +29,7 @@ private:
     QString name_;
     ProcessingState status_;
     QPushButton *download_;
+    ExportOverviewWidget *overview_ = nullptr;
 };
 
 } // namespace qorvin

@@ -38,7 +38,7 @@ void FileFormat::checkMagicNumber(const QByteArray &magic) {
     // InvalidFileError(QStringLiteral("Wrong Magic Number"));
 }
 
-FileFormat::FileFormat(const QString &path)
+FileFormat::FileFormat(const QString &path, Logging logging)
     : _file(std::make_unique<QFile>(path)) {
     // Opened without blocking and read only when it is a regular file: a FIFO or a device
     // would otherwise hang the reader.
@@ -82,6 +82,9 @@ FileFormat::FileFormat(const QString &path)
     _cpuid = cpuid;
     _swVersion = swVersion;
     _payloadAddress = _file->pos();
+    _fileSize = info.st_size;
+    if (logging == Logging::quiet)
+        return;
 
     QStringList magicBytes;
     for (char byte : magic)

@@ -44,8 +44,12 @@ class FileFormat {
 public:
     static constexpr quint32 kHighestFileVersion = 3;
 
+    // Whether reading writes the header's fields to the debug log, one line each. A reader of
+    // thousands of headers at once (the export overview) keeps quiet.
+    enum class Logging { debugLines, quiet };
+
     // Fails with EOFError, InvalidFileError, or FileSystemError when the file cannot be opened.
-    explicit FileFormat(const QString &path);
+    explicit FileFormat(const QString &path, Logging logging = Logging::debugLines);
 
     // Where a wrong magic number is refused ("Wrong Magic Number"). The recorder's expected
     // bytes are not fixed yet, so every value is accepted until they are.
@@ -61,6 +65,8 @@ public:
     // Keys "major", "minor", "patch".
     QMap<QString, int> swVersion() const { return _swVersion; }
     qint64 payloadAddress() const { return _payloadAddress; }
+    // The file's size in bytes when it was opened.
+    qint64 fileSize() const { return _fileSize; }
     // The open recording, positioned at the payload.
     QIODevice &file() { return *_file; }
 
@@ -73,6 +79,7 @@ private:
     qint64 _cpuid = 0;
     QMap<QString, int> _swVersion;
     qint64 _payloadAddress = 0;
+    qint64 _fileSize = 0;
 };
 
 } // namespace qorvin

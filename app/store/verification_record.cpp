@@ -1,0 +1,116 @@
+#include "store/verification_record.h"
+
+#include "app_logger.h"
+#include "jobs/util/file_copy.h"
+#include "store/bounded_file_read.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qorvin {
+
+namespace {
+
+// One verdict per recording; far above any real export.
+constexpr qint64 kMaxRecordBytes = 16 << 20;
+
+std::optional<RecordingCheck> checkFromName(const QString &name) {
+    for (RecordingCheck check : {RecordingCheck::ok, RecordingCheck::changed,
+                                 RecordingCheck::missing, RecordingCheck::extra})
+        if (toString(check) == name)
+            return check;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString verificationResultName(const ExportVerification &verification) {
+    switch (verification.outcome) {
+    case ExportVerification::Outcome::noManifest:
+        return QStringLiteral("noManifest");
+    case ExportVerification::Outcome::invalidManifest:
+        return QStringLiteral("invalidManifest");
+    case ExportVerification::Outcome::checked:
+        break;
+    }
+    return verification.hasDifferences() ? QStringLiteral("differences")
+                                         : QStringLiteral("verified");
+}
+
+void writeVerificationRecord(const QString &exportDir, const VerificationRecord &record) {
+    QJsonArray recordings;
+    for (const RecordingVerdict &verdict : record.verification.recordings)
+        recordings.append(QJsonObject{{QStringLiteral("path"), verdict.path},
+                                      {QStringLiteral("status"), toString(verdict.check)}});
+    QJsonObject json{
+        {QStringLiteral("checkedAt"), record.checkedAt.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("result"), verificationResultName(record.verification)},
+        {QStringLiteral("recordings"), recordings}};
+    if (record.verification.outcome == ExportVerification::Outcome::invalidManifest)
+        json[QStringLiteral("reason")] = record.verification.invalidReason;
+    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    ReplacingFileWriter writer(exportDir + QLatin1Char('/') + kVerificationFileName);
+    writer.write(bytes.constData(), bytes.size());
+    writer.commit();
+}
+
+std::optional<VerificationRecord> readVerificationRecord(const QString &exportDir) {
+    const BoundedRead read =
+        readBoundedFile(exportDir + QLatin1Char('/') + kVerificationFileName, kMaxRecordBytes);
+    if (read.status != BoundedRead::Status::read)
+        return std::nullopt;
+    const QJsonObject json = QJsonDocument::fromJson(read.bytes).object();
+    VerificationRecord record;
+    record.checkedAt =
+        QDateTime::fromString(json.value(QLatin1String("checkedAt")).toString(), Qt::ISODateWithMs);
+    if (!record.checkedAt.isValid())
+        return std::nullopt;
+    const QString result = json.value(QLatin1String("result")).toString();
+    ExportVerification &verification = record.verification;
+    if (result == QLatin1String("noManifest")) {
+        verification.outcome = ExportVerification::Outcome::noManifest;
+    } else if (result == QLatin1String("invalidManifest")) {
+        verification.outcome = ExportVerification::Outcome::invalidManifest;
+        verification.invalidReason = json.value(QLatin1String("reason")).toString();
+    } else if (result == QLatin1String("verified") || result == QLatin1String("differences")) {
+        verification.outcome = ExportVerification::Outcome::checked;
+    } else {
+        return std::nullopt;
+    }
+    for (const QJsonValue &value : json.value(QLatin1String("recordings")).toArray()) {
+        const QJsonObject item = value.toObject();
+        const QString path = item.value(QLatin1String("path")).toString();
+        const std::optional<RecordingCheck> check =
+            checkFromName(item.value(QLatin1String("status")).toString());
+        if (path.isEmpty() || !check)
+            return std::nullopt;
+        verification.recordings.append({path, *check});
+    }
+    // A record whose verdicts contradict its result was not written by us.
+    if (verificationResultName(verification) != result)
+        return std::nullopt;
+    return record;
+}
+
+namespace {
+
+// Kept out of the coroutine: GCC 12 mishandles temporaries built inside a coroutine body.
+void keepVerification(const QString &exportDir, const ExportVerification &verification) {
+    try {
+        writeVerificationRecord(exportDir, {QDateTime::currentDateTimeUtc(), verification});
+    } catch (const std::exception &failure) {
+        AppLogger::instance().e(QStringLiteral("The verification result could not be kept: ") +
+                                QString::fromUtf8(failure.what()));
+    }
+}
+
+} // namespace
+
+QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir) {
+    ExportVerification verification = co_await verifyExportInBackground(exportDir);
+    keepVerification(exportDir, verification);
+    co_return verification;
+}
+
+} // namespace qorvin
