@@ -2,6 +2,7 @@
 #include "cli_auth.h"
 #include "cli_context.h"
 #include "commands/commands.h"
+#include "config/development_switches.h"
 #include "config/env_choice.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
@@ -24,8 +25,9 @@ void printHelp(QTextStream &stream) {
     stream << "\n  qorvin --help      this text\n"
            << "  qorvin --version   the version\n\n"
            << "Exit status: 0 success, 1 the job failed (reason on stderr), 2 usage error.\n"
-           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr.\n"
-           << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
+           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
+    if (qorvin::developmentSwitchesBuiltIn())
+        stream << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
 }
 
 QCoro::Task<int> dispatch(QStringList arguments) {
@@ -64,6 +66,9 @@ int main(int argc, char **argv) {
     QStringList arguments = QCoreApplication::arguments().mid(1);
     // --env FILE (or QORVIN_ENV_FILE) chooses another configuration file.
     qorvin::cli::setEnvPath(qorvin::takeEnvPath(arguments));
+    if (const QStringList ignored = qorvin::ignoredDevelopmentSwitches(); !ignored.isEmpty())
+        err() << "qorvin: this build ignores the development settings "
+              << ignored.join(QStringLiteral(", ")) << Qt::endl;
     const int status = qorvin::waitForTask(dispatch(arguments));
     qorvin::ServiceRegistry::instance().reset();
     return status;

@@ -220,6 +220,11 @@ public:
     [[nodiscard]] QString analysisLocalFixed() const;
     [[nodiscard]] QString close() const;
     [[nodiscard]] QString deviceFirmwareChooseFile() const;
+
+    // Deployment: development settings ignored, running as root
+    [[nodiscard]] QString developmentSwitchesIgnored(const QString &names) const;
+    [[nodiscard]] QString signInRefusedAsRoot() const;
+    [[nodiscard]] QString webEngineWithoutSandbox() const;
 };
 
 } // namespace qorvin

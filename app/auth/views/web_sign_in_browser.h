@@ -31,6 +31,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Run as root the web engine cannot start: say so instead of the page, and why.
+    void tellSignInRefusedAsRoot();
+
     QPointer<QWidget> host_;
     QPointer<QWidget> page_;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/sample_card_folders.h"
 
+#include "config/development_switches.h"
 #include "platform/linux/lsblk_sd_cards.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,9 @@ namespace qorvin {
 QStringList sampleCardFolders() {
     QStringList folders;
     const QStringList named =
-        qEnvironmentVariable(kSampleCardsVariable).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+        developmentVariable(kSampleCardsVariable)
+            .value_or(QString())
+            .split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &folder : named)
         folders.append(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     return folders;
