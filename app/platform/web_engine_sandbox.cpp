@@ -12,14 +12,15 @@ WebEngineSandbox webEngineSandboxFor(bool root, bool disableSandboxSet,
     if (!root)
         return WebEngineSandbox::on;
     // The engine turns the sandbox off when the variable is set at all, whatever its value.
-    const bool disabled = disableSandboxSet ||
-                          chromiumFlags.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                              .contains(QStringLiteral("--no-sandbox"));
+    const bool disabled =
+        disableSandboxSet || chromiumFlags.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                 .contains(QStringLiteral("--no-sandbox"));
     return disabled ? WebEngineSandbox::offAsRoot : WebEngineSandbox::refusedAsRoot;
 }
 
 WebEngineSandbox webEngineSandbox() {
-    return webEngineSandboxFor(::geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+    return webEngineSandboxFor(::geteuid() == 0,
+                               qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
                                qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"));
 }
 

@@ -29,7 +29,8 @@ TEST(SecureEndpoint, HttpsAnywhereAndPlainHttpOnlyOnLoopback) {
         {"", false},
     };
     for (const auto &[url, secure] : cases)
-        EXPECT_EQ(isSecureEndpoint(QUrl(QString::fromLatin1(url), QUrl::StrictMode)), secure) << url;
+        EXPECT_EQ(isSecureEndpoint(QUrl(QString::fromLatin1(url), QUrl::StrictMode)), secure)
+            << url;
 }
 
 TEST(SecureEndpoint, RefusalNamesTheKeyAndTheValue) {

@@ -24,9 +24,9 @@ TEST(WebEngineSandbox, AsRootTheEngineStartsOnlyWhenTheUserTurnedItsSandboxOff) 
          WebEngineSandbox::offAsRoot},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(webEngineSandboxFor(c.root, c.disableSandboxSet,
-                                      QString::fromLatin1(c.chromiumFlags)),
-                  c.expected)
+        EXPECT_EQ(
+            webEngineSandboxFor(c.root, c.disableSandboxSet, QString::fromLatin1(c.chromiumFlags)),
+            c.expected)
             << c.name;
 }
 

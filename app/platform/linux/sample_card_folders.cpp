@@ -12,10 +12,9 @@ namespace qorvin {
 
 QStringList sampleCardFolders() {
     QStringList folders;
-    const QStringList named =
-        developmentVariable(kSampleCardsVariable)
-            .value_or(QString())
-            .split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList named = developmentVariable(kSampleCardsVariable)
+                                  .value_or(QString())
+                                  .split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &folder : named)
         folders.append(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     return folders;
