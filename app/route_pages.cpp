@@ -2,7 +2,6 @@
 
 #include "auth/auth_bloc.h"
 #include "auth/views/auth_page.h"
-#include "components/side_navigation.h"
 #include "core/app_paths.h"
 #include "core/service_registry.h"
 #include "device/device_cubit.h"
@@ -18,6 +17,7 @@
 #include "pages/placeholder_page.h"
 #include "settings/views/document_pages.h"
 #include "settings/views/settings_home.h"
+#include "side_navigation.h"
 
 #include <QLabel>
 

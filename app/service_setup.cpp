@@ -12,13 +12,13 @@
 #include "core/service_registry.h"
 #include "core/system_clock.h"
 #include "device/device_cubit.h"
-#include "device/util/recorder_simulator.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "fhir/repositories/practitioner_role_gql_repository.h"
 #include "fhir/repositories/user_gql_repository.h"
 #include "filemanagement/sd_cards_cubit.h"
 #include "graphql/graphql_client.h"
 #include "jobs/jobs_cubit.h"
+#include "platform/recorder_simulator.h"
 #include "platform/usb_event_source.h"
 
 namespace qorvin {

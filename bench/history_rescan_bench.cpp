@@ -2,9 +2,9 @@
 // (the anchor), an incremental rescan of the unchanged store, and one after a single export
 // changed. Then, through the loader the history uses, the longest stall of the event loop while
 // 100 rescans run on the worker, and the resident memory before and after them.
-#include "filemanagement/models/directory_services.h"
-#include "filemanagement/models/store_history_loader.h"
-#include "filemanagement/models/store_scanner.h"
+#include "store/directory_services.h"
+#include "store/store_history_loader.h"
+#include "store/store_scanner.h"
 
 #include <QCoreApplication>
 #include <QDir>

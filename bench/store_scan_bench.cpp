@@ -1,6 +1,6 @@
 // In-process cost of one export-store scan (what the history does every 5 seconds), over a
 // store of 1,000 dates x 10 exports with mixed markers.
-#include "filemanagement/models/directory_services.h"
+#include "store/directory_services.h"
 
 #include <QCoreApplication>
 #include <QDir>

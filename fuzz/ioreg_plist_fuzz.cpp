@@ -1,6 +1,6 @@
 // The ioreg property-list readers on arbitrary text: a value or a PropertyListError, nothing
 // else.
-#include "device/util/get_device_tty.h"
+#include "platform/macos/get_device_tty.h"
 
 #include <QRegularExpression>
 

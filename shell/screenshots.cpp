@@ -12,7 +12,6 @@
 #include "components/list_text.h"
 #include "components/navigation_button.h"
 #include "components/row_widget.h"
-#include "components/side_navigation.h"
 #include "components/tooltip_popup.h"
 #include "core/app_paths.h"
 #include "core/message_channels.h"
@@ -34,6 +33,7 @@
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/dropdowns.h"
 #include "settings/views/web_page_viewer.h"
+#include "side_navigation.h"
 #include "theme.h"
 #include "update_controller.h"
 

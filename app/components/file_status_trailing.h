@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filemanagement/models/directory_data.h"
+#include "store/directory_data.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filemanagement/models/processing_state.h"
+#include "store/processing_state.h"
 
 #include <QWidget>
 

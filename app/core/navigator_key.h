@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/job_settings.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +18,8 @@ class RootContext {
 public:
     virtual ~RootContext() = default;
     virtual SettingsCubit &settings() = 0;
+    // The settings the jobs read, taken from `settings()` (defined beside the settings store).
+    JobSettings jobSettings();
     // A message at the bottom of the window: error colour when `isError`, primary otherwise.
     virtual void showMessage(const QString &text, bool isError) = 0;
     // Replaces the page stack by the location's pages; nothing where there are no pages.

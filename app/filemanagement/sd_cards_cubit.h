@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cards/sd_card_model.h"
 #include "core/state_holder.h"
-#include "filemanagement/models/sd_card_model.h"
 #include "jobs/util/sd_cards.h"
 
 #include <QCoroTask>

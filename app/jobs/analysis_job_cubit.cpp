@@ -2,13 +2,12 @@
 
 #include "app_logger.h"
 #include "core/process_runner.h"
-#include "filemanagement/models/directory_services.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/job_context.h"
 #include "jobs/util/job_markers.h"
 #include "jobs/util/lmr_extractor_binary.h"
 #include "jobs/util/marker_lock.h"
-#include "settings/settings_cubit.h"
+#include "store/directory_services.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -55,7 +54,7 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
         error(exportDir, QStringLiteral("Analysis failed - No context"));
         co_return;
     }
-    const std::optional<QString> chosen = context->settings().state().analysisBinaryPath;
+    const std::optional<QString> chosen = context->jobSettings().analysisBinaryPath;
     const QString program = chosen ? *chosen : getLmrExtractorBinaryPath();
 
     // Tools copied without their mode bits still run; a failed chmod shows up at the start.

@@ -8,7 +8,6 @@
 #include "jobs/util/file_work.h"
 #include "jobs/util/job_context.h"
 #include "jobs/util/parallel_work.h"
-#include "settings/settings_cubit.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -52,7 +51,7 @@ QCoro::Task<> DownloaderCubit::run(QString path, QString name) {
         emit(JobState::failed(QStringLiteral("Analysis failed - No context")));
         co_return;
     }
-    const std::optional<QString> chosen = context->settings().state().downloadDirectoryPath;
+    const std::optional<QString> chosen = context->jobSettings().downloadDirectoryPath;
     const QString downloads = chosen ? *chosen : systemDownloads;
     if (downloads.isEmpty()) {
         emit(

@@ -1,7 +1,6 @@
 #include "jobs/extractor_cubit.h"
 
 #include "app_logger.h"
-#include "filemanagement/models/directory_services.h"
 #include "jobs/provenance/card_identity.h"
 #include "jobs/provenance/manifest_builder.h"
 #include "jobs/util/file_copy.h"
@@ -13,6 +12,7 @@
 #include "jobs/util/parallel_work.h"
 #include "jobs/util/same_content.h"
 #include "jobs/util/zip_extraction.h"
+#include "store/directory_services.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>

@@ -1,11 +1,11 @@
 #include "jobs/jobs_cubit.h"
 
-#include "filemanagement/models/directory_services.h"
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/downloader_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/job_wait.h"
+#include "store/directory_services.h"
 
 namespace qorvin {
 

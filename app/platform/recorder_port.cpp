@@ -1,6 +1,6 @@
 #include "platform/recorder_port.h"
 
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 #include "platform/simulated_recorder_port.h"
 
 #include <QtGlobal>

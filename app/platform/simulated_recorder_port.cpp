@@ -1,7 +1,7 @@
 #include "platform/simulated_recorder_port.h"
 
 #include "core/process_runner.h"
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 
 #include <QDebug>
 

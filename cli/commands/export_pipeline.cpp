@@ -4,10 +4,10 @@
 #include "commands/commands.h"
 #include "commands/job_progress.h"
 #include "core/service_registry.h"
-#include "filemanagement/models/directory_services.h"
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "store/directory_services.h"
 
 namespace qorvin::cli {
 

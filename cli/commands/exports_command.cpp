@@ -2,9 +2,9 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
-#include "filemanagement/models/directory_services.h"
-#include "filemanagement/models/export_removal.h"
 #include "jobs/util/file_system_error.h"
+#include "store/directory_services.h"
+#include "store/export_removal.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
-#include "filemanagement/models/staging_directories.h"
+#include "store/staging_directories.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,6 @@
 #include "components/info_icon.h"
 #include "components/literal_text.h"
 #include "components/navigation_button.h"
-#include "components/side_navigation.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
@@ -16,6 +15,7 @@
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_resources_widget.h"
+#include "side_navigation.h"
 
 #include <QAccessible>
 #include <QApplication>

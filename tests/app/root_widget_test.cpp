@@ -1,6 +1,5 @@
 #include "components/app_scaffold.h"
 #include "components/navigation_button.h"
-#include "components/side_navigation.h"
 #include "components/snack_bar.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
@@ -14,6 +13,7 @@
 #include "settings/views/analysis_settings_widget.h"
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_home.h"
+#include "side_navigation.h"
 
 #include <QAbstractButton>
 #include <QLabel>

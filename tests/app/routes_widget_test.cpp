@@ -1,7 +1,7 @@
-#include "components/side_navigation.h"
 #include "pages/placeholder_page.h"
 #include "router.h"
 #include "routes.h"
+#include "side_navigation.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "device/device_cubit.h"
 #include "device/models/battery_model.h"
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 
 #include "support/console_capture.h"
 #include "support/simulated_recorder.h"

@@ -6,7 +6,6 @@
 #include "core/app_paths.h"
 #include "core/service_registry.h"
 #include "device/firmware/firmware_cubit.h"
-#include "filemanagement/models/store_history_loader.h"
 #include "filemanagement/pages/downloader_history_widget.h"
 #include "filemanagement/pages/drag_drop_widget.h"
 #include "filemanagement/pages/extractor_process_page.h"
@@ -23,6 +22,7 @@
 #include "route_pages.h"
 #include "router.h"
 #include "settings/settings_cubit.h"
+#include "store/store_history_loader.h"
 #include "support/job_test_support.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,6 @@
 #include "support/simulated_recorder.h"
 
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"

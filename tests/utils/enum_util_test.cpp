@@ -1,4 +1,4 @@
-#include "filemanagement/models/processing_state.h"
+#include "store/processing_state.h"
 #include "utils/enum_util.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/process_runner.h"
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 
 #include <QCoreApplication>
 #include <QDir>

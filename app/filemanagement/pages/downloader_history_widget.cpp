@@ -10,15 +10,15 @@
 #include "components/language_change.h"
 #include "components/list_text.h"
 #include "components/row_widget.h"
-#include "filemanagement/models/export_removal.h"
-#include "filemanagement/models/store_history_loader.h"
-#include "filemanagement/models/verification_message.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/job_context.h"
 #include "l10n/s.h"
 #include "material_icons.h"
 #include "routes.h"
 #include "settings/settings_cubit.h"
+#include "store/export_removal.h"
+#include "store/store_history_loader.h"
+#include "store/verification_message.h"
 #include "theme.h"
 
 #include <QFileDialog>

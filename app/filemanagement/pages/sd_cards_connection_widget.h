@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filemanagement/models/sd_card_model.h"
+#include "cards/sd_card_model.h"
 
 #include <QCoroTask>
 #include <QList>

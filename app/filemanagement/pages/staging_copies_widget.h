@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filemanagement/models/staging_directories.h"
+#include "store/staging_directories.h"
 
 #include <QFutureWatcher>
 #include <QList>

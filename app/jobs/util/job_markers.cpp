@@ -1,8 +1,8 @@
 #include "jobs/util/job_markers.h"
 
 #include "app_logger.h"
-#include "filemanagement/models/directory_services.h"
 #include "jobs/util/file_system_error.h"
+#include "store/directory_services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filemanagement/models/sd_card_model.h"
+#include "cards/sd_card_model.h"
 #include "jobs/model/rsync_response.h"
 #include "jobs/util/file_util.h"
 #include "platform/sd_card_platform.h"

@@ -1,7 +1,7 @@
 #include "platform/macos/ioreg_recorder_port.h"
 
 #include "core/process_runner.h"
-#include "device/util/get_device_tty.h"
+#include "platform/macos/get_device_tty.h"
 
 #include <QDebug>
 

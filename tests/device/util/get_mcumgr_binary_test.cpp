@@ -1,6 +1,6 @@
 #include "device/util/get_mcumgr_binary.h"
 #include "device/util/mcumgr_command.h"
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 
 #include "support/tools_on_path.h"
 

@@ -1,4 +1,4 @@
-#include "filemanagement/models/staging_directories.h"
+#include "store/staging_directories.h"
 
 #include "jobs/util/file_util.h"
 #include "jobs/util/sd_cards.h"

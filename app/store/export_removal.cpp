@@ -1,4 +1,4 @@
-#include "filemanagement/models/export_removal.h"
+#include "store/export_removal.h"
 
 #include "jobs/util/file_util.h"
 

@@ -1,4 +1,4 @@
-#include "filemanagement/models/verification_message.h"
+#include "store/verification_message.h"
 
 #include "l10n/s.h"
 

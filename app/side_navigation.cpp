@@ -1,4 +1,4 @@
-#include "components/side_navigation.h"
+#include "side_navigation.h"
 
 #include "auth/auth_bloc.h"
 #include "components/accessibility.h"

@@ -1,7 +1,7 @@
-#include "filemanagement/models/directory_services.h"
-#include "filemanagement/models/staging_directories.h"
-#include "filemanagement/models/store_scanner.h"
 #include "jobs/util/marker_lock.h"
+#include "store/directory_services.h"
+#include "store/staging_directories.h"
+#include "store/store_scanner.h"
 
 #include "support/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "device/util/get_device_tty.h"
+#include "platform/macos/get_device_tty.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

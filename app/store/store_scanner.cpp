@@ -1,8 +1,8 @@
-#include "filemanagement/models/store_scanner.h"
+#include "store/store_scanner.h"
 
-#include "filemanagement/models/directory_listing.h"
-#include "filemanagement/models/directory_services.h"
 #include "jobs/util/file_system_error.h"
+#include "store/directory_listing.h"
+#include "store/directory_services.h"
 
 #include <QFile>
 

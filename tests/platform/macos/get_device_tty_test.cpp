@@ -1,4 +1,4 @@
-#include "device/util/get_device_tty.h"
+#include "platform/macos/get_device_tty.h"
 #include "platform/macos/ioreg_recorder_port.h"
 
 #include "support/console_capture.h"

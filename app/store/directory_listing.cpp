@@ -1,7 +1,7 @@
-#include "filemanagement/models/directory_listing.h"
+#include "store/directory_listing.h"
 
-#include "filemanagement/models/directory_services.h"
 #include "jobs/util/marker_lock.h"
+#include "store/directory_services.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "device/util/recorder_simulator.h"
+#include "platform/recorder_simulator.h"
 
 #include "config/development_switches.h"
 #include "core/app_paths.h"

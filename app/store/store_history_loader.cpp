@@ -1,6 +1,6 @@
-#include "filemanagement/models/store_history_loader.h"
+#include "store/store_history_loader.h"
 
-#include "filemanagement/models/store_scanner.h"
+#include "store/store_scanner.h"
 
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
-#include "filemanagement/models/directory_services.h"
+#include "store/directory_services.h"
 
-#include "filemanagement/models/directory_listing.h"
 #include "jobs/util/file_system_error.h"
+#include "store/directory_listing.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "filemanagement/models/directory_services.h"
+#include "store/directory_services.h"
 
 #include "jobs/util/file_system_error.h"
 #include "jobs/util/marker_lock.h"
