@@ -1,7 +1,7 @@
 #include "startup_notices.h"
 
 #include "app_logger.h"
-#include "config/development_switches.h"
+#include "core/development_switches.h"
 #include "l10n/s.h"
 #include "platform/web_engine_sandbox.h"
 #include "qorvin.h"

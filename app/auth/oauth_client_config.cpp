@@ -1,7 +1,7 @@
 #include "auth/oauth_client_config.h"
 
-#include "config/development_switches.h"
 #include "config/secure_endpoint.h"
+#include "core/development_switches.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "config/env_choice.h"
 
-#include "config/development_switches.h"
+#include "core/development_switches.h"
 
 namespace qorvin {
 

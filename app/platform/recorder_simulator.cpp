@@ -1,7 +1,7 @@
 #include "platform/recorder_simulator.h"
 
-#include "config/development_switches.h"
 #include "core/app_paths.h"
+#include "core/development_switches.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // The development switches as the dev and sanitizer builds (where the tests run) have them.
 // tests/config/release_switches_check.cpp checks the same calls compiled as a release build.
-#include "config/development_switches.h"
 #include "config/env_choice.h"
+#include "core/development_switches.h"
 
 #include <gtest/gtest.h>
 

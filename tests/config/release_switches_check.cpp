@@ -1,7 +1,7 @@
 // The development switches compiled as in a release build and the package
 // (QORVIN_DEVELOPMENT_SWITCHES=0): set or given, each is ignored and reported as ignored.
-#include "config/development_switches.h"
 #include "config/env_choice.h"
+#include "core/development_switches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/linux/sample_card_folders.h"
 
-#include "config/development_switches.h"
+#include "core/development_switches.h"
 #include "platform/linux/lsblk_sd_cards.h"
 
 #include <QCryptographicHash>

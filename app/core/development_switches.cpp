@@ -1,4 +1,4 @@
-#include "config/development_switches.h"
+#include "core/development_switches.h"
 
 #include <QtGlobal>
 
