@@ -1,5 +1,7 @@
 #include "app_logger.h"
 
+#include "utils/terminal_text.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -60,6 +62,15 @@ int severity(QtMsgType type) {
     return 0;
 }
 
+// The log holds the user's FHIR reference and server answers: the owner alone may read it,
+// whatever the umask. An existing file from before is narrowed too.
+void openOwnerOnly(QFile &file) {
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly))
+        return;
+    file.setPermissions(ownerOnly);
+}
+
 void rotateIfNeeded(SinkState &state) {
     if (state.file.size() < state.sinks.rotateAtBytes)
         return;
@@ -69,7 +80,7 @@ void rotateIfNeeded(SinkState &state) {
     for (int i = state.sinks.keptFiles - 1; i >= 1; --i)
         QFile::rename(base + QStringLiteral(".%1").arg(i), base + QStringLiteral(".%1").arg(i + 1));
     QFile::rename(base, base + QStringLiteral(".1"));
-    state.file.open(QIODevice::WriteOnly | QIODevice::Append);
+    openOwnerOnly(state.file);
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -78,7 +89,9 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     SinkState &state = sinkState();
     QMutexLocker lock(&state.mutex);
     if (severity(type) >= severity(state.sinks.consoleMinimum)) {
-        const QByteArray line = record.toUtf8() + '\n';
+        // Records carry server answers and outside names: no escape sequence reaches the
+        // terminal.
+        const QByteArray line = escapeMessage(record).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     }
@@ -124,7 +137,7 @@ void AppLogger::installSinks(const LogSinks &sinks) {
         if (!sinks.filePath.isEmpty()) {
             QDir().mkpath(QFileInfo(sinks.filePath).absolutePath());
             state.file.setFileName(sinks.filePath);
-            state.file.open(QIODevice::WriteOnly | QIODevice::Append);
+            openOwnerOnly(state.file);
         }
         if (state.installed)
             return;

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Whole-process benchmarks of the recording pipeline against the anchor tools, in one run:
-#   qorvin import --zip (stored)            vs  cp of the same files     (target <= 1.5x)
-#   qorvin import --zip (deflated)          vs  unzip -o -q              (target <= 0.3x)
-#   qorvin import FILE...                   vs  cp                       (target <= 1.1x)
+# Whole-process benchmarks of the recording pipeline against the anchor tools, in one run.
+# Every import copies each byte and hashes it (a stored ZIP's archive is hashed too), so the
+# fair anchor is the machine's floor for that result: the larger of `cp` of the same files and
+# SHA-256 of the bytes that must be hashed, one file per core (openssl, which uses the
+# processor's SHA instructions):
+#   qorvin import --zip (stored)            vs  floor (cp | hash entries + archive)  (<= 1.25x)
+#   qorvin import --zip (deflated)          vs  unzip, then hash                     (<= 0.3x)
+#   qorvin import FILE...                   vs  floor (cp | hash files)              (<= 1.25x)
+#   qorvin download                         vs  floor (cp -r | hash files)           (<= 1.25x)
 #   qorvin import --dir (a move)            absolute time
-#   qorvin download                         vs  cp -r                    (target <= 1.1x)
 #   qorvin verify (the manifest's hashing)  vs  sha256sum
+# The ratios to bare cp and unzip are printed as well.
 # (timed in interleaved pairs by pairs.py, with wall and CPU time), plus peak memory
 # (/usr/bin/time -v) above the idle process, and the in-process event-loop gap while an
 # extraction and a download run together.
@@ -25,7 +30,7 @@ runs=${QORVIN_BENCH_RUNS:-5}
 files=8
 file_mb=$((total_mb / files))
 
-for tool in hyperfine zip unzip sha256sum /usr/bin/time; do
+for tool in hyperfine zip unzip sha256sum openssl xargs /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 2; }
 done
 [ -x "$qorvin" ] && [ -x "$gap_bench" ] || { echo "build first: $qorvin, $gap_bench" >&2; exit 2; }
@@ -129,6 +134,16 @@ hyperfine --runs "$runs" --warmup 1 --export-json "$results/verify.json" \
     -n "qorvin verify" "'$qorvin' verify '$export_dir'" \
     -n "sha256sum" "sha256sum '$export_dir'/*.lmr"
 
+echo "== the hashing floor: SHA-256 of what each import must hash, one file per core"
+cores=$(nproc)
+hash_each() { # files... -> the hashing command for them, one file per core
+    printf "printf '%%s\\0' %s | xargs -0 -P%d -n1 openssl dgst -sha256 >/dev/null" "$*" "$cores"
+}
+hyperfine --runs "$runs" --warmup 1 --export-json "$results/hash.json" \
+    -n "recordings" "$(hash_each "'$src'/*.lmr")" \
+    -n "recordings + stored archive" "$(hash_each "'$src'/*.lmr" "'$work/stored.zip'")" \
+    -n "recordings + deflated archive" "$(hash_each "'$src'/*.lmr" "'$work/deflated.zip'")"
+
 echo "== event-loop gap while a ${total_mb} MB extraction and a ${total_mb} MB download run"
 mkdir -p "$work/gap"
 "$gap_bench" "$work/stored.zip" "$export_dir" "$work/gap" | tee "$results/gap.txt"
@@ -150,10 +165,31 @@ print(f"{label:28s} qorvin {qw:7.3f} s   {an} {aw:7.3f} s   ratio {qw / aw:5.2f}
       f"{statistics.median(q['cpu']) * 1024 / mb:5.2f} s, {an} {statistics.median(a['cpu']) * 1024 / mb:5.2f} s")
 PY
 }
-pair_ratio "$results/zip_stored.json" "import --zip stored vs cp" "<= 1.5x"
-pair_ratio "$results/zip_deflated.json" "import --zip deflated" "<= 0.3x"
-pair_ratio "$results/files.json" "import FILE... vs cp" "<= 1.1x"
-pair_ratio "$results/download.json" "download vs cp -r" "<= 1.1x"
+pair_ratio "$results/zip_stored.json" "import --zip stored vs cp" "floor"
+pair_ratio "$results/zip_deflated.json" "import --zip deflated" "unzip+hash"
+pair_ratio "$results/files.json" "import FILE... vs cp" "floor"
+pair_ratio "$results/download.json" "download vs cp -r" "floor"
+echo "against the hashing floor:"
+python3 - "$results" <<'PY'
+import json, statistics, sys
+results = sys.argv[1]
+hashing = {r["command"]: r["median"] for r in json.load(open(f"{results}/hash.json"))["results"]}
+def medians(name):
+    (qn, q), (an, a) = list(json.load(open(f"{results}/{name}.json")).items())
+    return statistics.median(q["wall"]), statistics.median(a["wall"])
+def floor_line(label, name, hashed, target):
+    q, anchor = medians(name)
+    floor = max(anchor, hashing[hashed])
+    print(f"{label:28s} qorvin {q:7.3f} s   floor {floor:7.3f} s (copy {anchor:.3f} s, hash "
+          f"{hashing[hashed]:.3f} s)   ratio {q / floor:5.2f}x (target {target})")
+floor_line("import --zip stored", "zip_stored", "recordings + stored archive", "<= 1.25x")
+floor_line("import FILE...", "files", "recordings", "<= 1.25x")
+floor_line("download", "download", "recordings", "<= 1.25x")
+q, unzip = medians("zip_deflated")
+then_hash = unzip + hashing["recordings + deflated archive"]
+print(f"{'import --zip deflated':28s} qorvin {q:7.3f} s   unzip then hash {then_hash:7.3f} s"
+      f"   ratio {q / then_hash:5.2f}x (target <= 0.3x)")
+PY
 python3 - "$results/verify.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]

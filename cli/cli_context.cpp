@@ -5,6 +5,7 @@
 #include "core/service_registry.h"
 #include "core/system_clock.h"
 #include "jobs/jobs_cubit.h"
+#include "utils/terminal_text.h"
 
 namespace qorvin::cli {
 
@@ -22,7 +23,7 @@ HeadlessContext::HeadlessContext(PreferenceStore &store)
     : settings_(store) {}
 
 void HeadlessContext::showMessage(const QString &text, bool isError) {
-    (isError ? err() : out()) << text << Qt::endl;
+    (isError ? err() : out()) << escapeMessage(text) << Qt::endl;
 }
 
 QCoro::Task<HeadlessContext *> setupHeadless() {

@@ -49,7 +49,8 @@ QCoro::Task<int> dispatch(QStringList arguments) {
             continue;
         co_return co_await command.run(arguments);
     }
-    err() << "qorvin: unknown command: " << name << "\nTry 'qorvin --help'." << Qt::endl;
+    err() << "qorvin: unknown command: " << qorvin::escapeField(name) << "\nTry 'qorvin --help'."
+          << Qt::endl;
     co_return kUsageError;
 }
 

@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         file.open(QIODevice::WriteOnly);
         file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     }
+    // As an import unpacks: the entries' and the archive's digests from one reading.
+    std::map<QString, qorvin::FileDigest> digests;
+    std::optional<qorvin::FileDigest> archiveDigest;
     try {
-        qorvin::extractTopLevelEntries(archive, exportDir);
+        qorvin::extractTopLevelEntries(archive, exportDir, &digests, &archiveDigest);
     } catch (const qorvin::FileSystemError &) {
     }
     checkOnlyFlatRegularFiles(sandbox.path(), exportDir);

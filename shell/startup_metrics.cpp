@@ -2,7 +2,7 @@
 
 #include "app_logger.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTextStream>
@@ -53,12 +53,16 @@ StartupMetrics::StartupMetrics(QWidget *root, bool quitAfterReport, QObject *par
     : QObject(parent)
     , root_(root)
     , quitAfterReport_(quitAfterReport) {
-    root_->installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 bool StartupMetrics::eventFilter(QObject *watched, QEvent *event) {
-    if (!painted_ && watched == root_ && event->type() == QEvent::Paint) {
+    if (painted_ || event->type() != QEvent::Paint || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    if (root_ && (widget == root_ || root_->isAncestorOf(widget))) {
         painted_ = true;
+        qApp->removeEventFilter(this);
         // The paint has been handed over once this event is done.
         QTimer::singleShot(0, this, [this] {
             const QString line = QStringLiteral("Start-up: first frame painted %1 ms after the "

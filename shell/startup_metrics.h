@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
 namespace qorvin::shell {
 
 // Measures start-up from inside the app: the time from process start to the first painted
-// frame of the root screen, and the resident memory once the app has settled. Both are
+// frame of the root screen (a paint of the root or of any widget inside it: an opaque page such
+// as the sign-in page covers the root, which then gets no paint of its own), and the resident
+// memory once the app has settled. Both are
 // written to the log; with `quitAfterReport` the app then ends (for timing runs).
 class StartupMetrics : public QObject {
     Q_OBJECT
@@ -25,7 +28,7 @@ protected:
 private:
     void reportMemory();
 
-    QWidget *root_;
+    QPointer<QWidget> root_;
     bool quitAfterReport_;
     bool painted_ = false;
 };

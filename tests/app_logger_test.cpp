@@ -1,6 +1,10 @@
 #include "app_logger.h"
+#include "support/test_support.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace qorvin {
 namespace {
@@ -53,6 +57,40 @@ TEST_F(AppLoggerTest, DebugWritesOneRecord) {
     ASSERT_EQ(captured().size(), 1u);
     EXPECT_EQ(captured()[0].type, QtDebugMsg);
     EXPECT_EQ(captured()[0].text, QStringLiteral("hello"));
+}
+
+mode_t permissionsOf(const QString &path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 07777;
+    return info.st_mode & 07777;
+}
+
+// The log holds the user's FHIR reference and server answers: whatever the umask, the log and
+// every rotation of it are the owner's alone, also a log left readable by an earlier version.
+TEST(AppLogFile, TheLogAndItsRotationsAreReadableByTheOwnerOnly) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("logs/qorvin.log"));
+    test::writeFile(log, "from an earlier version\n");
+    QFile(log).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const mode_t previousMask = ::umask(022);
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(previous);
+    AppLogger::installSinks({log, QtFatalMsg, 300, 2});
+    EXPECT_EQ(permissionsOf(log), mode_t(0600));
+    for (int i = 0; i < 20; ++i)
+        AppLogger::instance().debug(QStringLiteral("Practitioner/someone line %1").arg(i));
+    // Back to how the test program logs.
+    AppLogger::installSinks({});
+    qInstallMessageHandler(previous);
+    ::umask(previousMask);
+
+    for (const QString &file : {log, log + QStringLiteral(".1"), log + QStringLiteral(".2")}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(permissionsOf(file), mode_t(0600));
+    }
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "auth/authorization_browser.h"
 #include "auth/credential_store.h"
 #include "core/navigator_key.h"
+#include "core/reply_finished.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,11 +103,18 @@ QCoro::Task<std::optional<StoredTokens>> AzureB2cClient::storedTokens() {
     co_return tokens;
 }
 
-QCoro::Task<> AzureB2cClient::keep(StoredTokens tokens) {
+QCoro::Task<bool> AzureB2cClient::keep(StoredTokens tokens, quint64 signInRound) {
+    if (signInRound != signOuts_)
+        co_return false;
     tokens_ = tokens;
     loaded_ = true;
     const QByteArray secret = encodeTokens(tokens);
     co_await store_->write(config_.tokenIdentifier, secret);
+    if (signInRound == signOuts_)
+        co_return true;
+    // A sign-out came while the secret was being written: take it out again.
+    co_await store_->remove(config_.tokenIdentifier);
+    co_return false;
 }
 
 QCoro::Task<AzureB2cClient::TokenAnswer>
@@ -117,10 +125,18 @@ AzureB2cClient::requestTokens(QList<QPair<QString, QString>> form) {
     QNetworkRequest request(tokenEndpoint());
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
+    followSameOriginRedirectsOnly(request);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         network_->post(request, body.query(QUrl::FullyEncoded).toLatin1()),
         [](QNetworkReply *r) { r->deleteLater(); });
-    co_await qCoro(reply.get()).waitForFinished();
+    const ReplyLimit limit(reply.get(), limits_);
+    ReplyFinished finished(reply.get());
+    co_await finished;
+    const QString cutShort = limit.failure();
+    if (!cutShort.isEmpty())
+        co_return TokenAnswer{std::nullopt, QStringLiteral("The identity provider cannot be "
+                                                           "used: ") +
+                                                cutShort};
     const QJsonObject json = QJsonDocument::fromJson(reply->readAll()).object();
     if (reply->error() != QNetworkReply::NoError) {
         const QString description = json.value(QStringLiteral("error_description")).toString();
@@ -136,12 +152,43 @@ AzureB2cClient::requestTokens(QList<QPair<QString, QString>> form) {
 }
 
 QCoro::Task<std::optional<StoredTokens>> AzureB2cClient::refresh(QString refreshToken) {
+    if (refreshing_) {
+        // A copy: the round must outlive its end signal, which reaches us queued.
+        const std::shared_ptr<RefreshRound> round = refreshing_;
+        co_await qCoro(round.get(), &RefreshRound::ended);
+        const std::optional<StoredTokens> shared = round->result;
+        co_return shared;
+    }
+    const auto round = std::make_shared<RefreshRound>();
+    refreshing_ = round;
+    QPointer<AzureB2cClient> self(this);
+    std::optional<StoredTokens> tokens;
+    std::exception_ptr failure;
+    try {
+        tokens = co_await refreshOnce(refreshToken);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && refreshing_ == round)
+        refreshing_.reset();
+    round->result = tokens;
+    Q_EMIT round->ended();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return tokens;
+}
+
+QCoro::Task<std::optional<StoredTokens>> AzureB2cClient::refreshOnce(QString refreshToken) {
+    QPointer<AzureB2cClient> self(this);
+    const quint64 round = signOuts_;
     const QList<QPair<QString, QString>> form{
         {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
         {QStringLiteral("refresh_token"), refreshToken},
         {QStringLiteral("client_id"), config_.clientId},
         {QStringLiteral("scope"), config_.scope}};
     const TokenAnswer answer = co_await requestTokens(form);
+    if (!self)
+        co_return std::nullopt;
     if (!answer.tokens) {
         AppLogger::instance().e(QStringLiteral("Refreshing the sign-in failed"), answer.error);
         co_return std::nullopt;
@@ -150,12 +197,27 @@ QCoro::Task<std::optional<StoredTokens>> AzureB2cClient::refresh(QString refresh
     // Providers may keep the refresh token and send none back.
     if (tokens.refreshToken.isEmpty())
         tokens.refreshToken = refreshToken;
-    co_await keep(tokens);
+    const bool kept = co_await keep(tokens, round);
+    if (!kept)
+        co_return std::nullopt;
     co_return tokens;
 }
 
 QCoro::Task<LoginResult> AzureB2cClient::login() {
     QPointer<AzureB2cClient> self(this);
+    const LoginResult result = co_await signIn();
+    if (self) {
+        const auto *failure = std::get_if<LoginFailure>(&result);
+        lastLoginFailure_ = failure ? failure->description : QString();
+    }
+    co_return result;
+}
+
+QCoro::Task<LoginResult> AzureB2cClient::signIn() {
+    QPointer<AzureB2cClient> self(this);
+    // A secret service that did not answer at start-up is asked again now.
+    if (store_->askSecretServiceAgain())
+        loaded_ = false;
     const std::optional<StoredTokens> stored = co_await storedTokens();
     if (stored && !stored->refreshToken.isEmpty()) {
         const std::optional<StoredTokens> refreshed = co_await refresh(stored->refreshToken);
@@ -209,6 +271,7 @@ QCoro::Task<LoginResult> AzureB2cClient::login() {
     if (code.isEmpty())
         co_return LoginFailure{QStringLiteral("The sign-in answer carries no code")};
 
+    const quint64 round = signOuts_;
     const QList<QPair<QString, QString>> form{
         {QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
         {QStringLiteral("code"), code},
@@ -222,7 +285,9 @@ QCoro::Task<LoginResult> AzureB2cClient::login() {
     if (!tokens.tokens)
         co_return LoginFailure{tokens.error};
     const StoredTokens obtained = *tokens.tokens;
-    co_await keep(obtained);
+    const bool kept = co_await keep(obtained, round);
+    if (!kept)
+        co_return LoginFailure{QStringLiteral("Signed out while the sign-in was under way")};
     LoginToken token;
     if (!obtained.accessToken.isEmpty())
         token.accessToken = obtained.accessToken;
@@ -244,6 +309,7 @@ QCoro::Task<std::optional<QString>> AzureB2cClient::getAccessToken() {
 }
 
 QCoro::Task<> AzureB2cClient::logout() {
+    ++signOuts_;
     tokens_.reset();
     loaded_ = true;
     if (AuthorizationBrowser *browser = currentBrowser())

@@ -98,7 +98,7 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
 
     ProcessResult result;
     // One promise settles on whichever comes: the end of the run, or the failure to start.
-    // No time limit: an analysis may run for as long as it needs.
+    // No time limit unless the caller sets one: an analysis may run for as long as it needs.
     auto ended = std::make_shared<QPromise<void>>();
     ended->start();
     const auto settle = [ended] {
@@ -116,6 +116,17 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                      });
     process->start(QIODevice::ReadOnly);
     children().running.insert(process.get());
+    QTimer limit;
+    if (options.timeLimit.count() > 0) {
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, process.get(), [raw = process.get()] {
+            if (raw->state() == QProcess::NotRunning)
+                return;
+            raw->setProperty("qorvinTimedOut", true);
+            signalGroup(raw, SIGKILL);
+        });
+        limit.start(options.timeLimit);
+    }
     QFuture<void> done = ended->future();
     co_await done;
     children().running.remove(process.get());
@@ -130,6 +141,7 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
     result.stdOut = QString::fromUtf8(stdOut.text());
     result.stdErr = QString::fromUtf8(stdErr.text());
     result.stopped = process->property("qorvinStopped").toBool();
+    result.timedOut = process->property("qorvinTimedOut").toBool();
     co_return result;
 }
 

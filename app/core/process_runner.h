@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace qorvin {
@@ -20,6 +21,8 @@ struct ProcessResult {
     QString errorString;
     // The program was ended (or never started) because the application is stopping.
     bool stopped = false;
+    // The program was killed because it ran past its time limit.
+    bool timedOut = false;
 
     bool succeeded() const { return started && exitCode == 0; }
 };
@@ -30,11 +33,14 @@ struct ProcessOptions {
     // How much of each stream's beginning and of its end is kept; the middle of longer
     // output is cut.
     qsizetype keptBytesPerEnd = 4 << 20;
+    // How long the program may run before its process group is killed; zero for no limit.
+    std::chrono::milliseconds timeLimit{0};
 };
 
 // Runs a program with an argument list (never through a shell) and waits, without blocking the
-// event loop, until it ends. Both streams are collected (bounded) and decoded as UTF-8. The
-// child runs in a process group of its own and is killed by the kernel when this process dies.
+// event loop, until it ends (or its time limit, if any, has passed). Both streams are collected
+// (bounded) and decoded as UTF-8. The child runs in a process group of its own and is killed by the
+// kernel when this process dies.
 QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
                                       ProcessOptions options = {});
 

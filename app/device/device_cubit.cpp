@@ -5,6 +5,7 @@
 #include "device/device_registration.h"
 #include "device/util/mcumgr_command.h"
 #include "fhir/repositories/device_gql_repository.h"
+#include "l10n/s.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -111,8 +112,16 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     if (!self)
         co_return;
     console(QStringLiteral("Connecting to device"));
+    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
+    if (!lock) {
+        console(QStringLiteral("The recorder is busy with another operation"));
+        setMcumgrProblem(S().deviceRecorderBusy());
+        co_return;
+    }
+    const McumgrTimeLimits limits = options_.timeLimits;
 
-    const ProcessResult stats = co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"));
+    const ProcessResult stats =
+        co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"), limits);
     if (!self)
         co_return;
     if (!stats.started) {
@@ -134,6 +143,8 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
             console(QStringLiteral("Device does not answer; no further retry"));
             co_return;
         }
+        // Nobody is kept from the recorder while this check waits.
+        lock.reset();
         co_await pause(options_.nmpRetryDelay);
         if (self) {
             retrying = true;
@@ -142,7 +153,8 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     }
 
-    const ProcessResult cpu = co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"));
+    const ProcessResult cpu =
+        co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"), limits);
     if (!self)
         co_return;
     if (!cpu.succeeded()) {
@@ -151,7 +163,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         co_return;
     }
 
-    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"));
+    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"), limits);
     if (!self)
         co_return;
     if (!images.succeeded()) {

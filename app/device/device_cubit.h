@@ -4,6 +4,8 @@
 #include "core/state_holder.h"
 #include "device/device_state.h"
 #include "device/util/get_mcumgr_binary.h"
+#include "device/util/mcumgr_command.h"
+#include "device/util/recorder_lock.h"
 #include "platform/recorder_port.h"
 
 #include <QCoroTask>
@@ -33,11 +35,16 @@ struct DeviceCubitOptions {
     // The application checks at once; a caller that wants to hear the first check's end
     // connects first and starts it itself.
     bool checkOnCreation = true;
+    // A check has the recorder to itself while it asks; one that finds another operation
+    // (a firmware sequence, here or in another process) under way leaves the state as it is.
+    RecorderLocking lock = lockEachOperation();
+    McumgrTimeLimits timeLimits;
 };
 
 // Knows whether the recorder is attached and, when it is, what it reports. It checks at
 // construction, on USB attach (polling) and detach, on request and after firmware operations.
-// Checks are not serialised; whichever ends last sets the state.
+// A check that finds the recorder taken by another operation (another check, a firmware
+// sequence, here or in another process) ends at once and leaves the state as it is.
 class DeviceCubit : public StateHolder<DeviceState> {
     Q_OBJECT
 public:
@@ -87,8 +94,8 @@ public:
     bool isPolling() const { return connectTimer_.isActive(); }
     // Whether a check is still under way (or waiting to retry).
     bool isChecking() const { return checksRunning_ > 0; }
-    // Why the last check could not run `mcumgr` (its path and the system's reason); empty when
-    // it could.
+    // Why the last check could not ask the recorder: `mcumgr` cannot be run (its path and the
+    // system's reason), or another operation has the recorder. Empty when it could.
     QString mcumgrProblem() const { return mcumgrProblem_; }
 
 signals:

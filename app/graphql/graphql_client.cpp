@@ -58,6 +58,7 @@ QCoro::Task<QJsonValue> GraphQlClient::run(QString document, QJsonObject variabl
     request.setRawHeader("Accept", "application/json");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+    followSameOriginRedirectsOnly(request);
     std::optional<QString> token;
     if (tokenSource_) {
         // A copy: the client may go while the token is awaited, and its source with it.
@@ -78,18 +79,20 @@ QCoro::Task<QJsonValue> GraphQlClient::run(QString document, QJsonObject variabl
     logger_.onRequest(QStringLiteral("POST"), endpoint_, payload);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         network_->post(request, payload), [](QNetworkReply *r) { r->deleteLater(); });
+    const ReplyLimit limit(reply.get(), limits_);
     ReplyFinished finished(reply.get());
     co_await finished;
     if (closing_)
         throw closedError();
 
-    const QByteArray answerBytes = reply->readAll();
+    const QString cutShort = limit.failure();
+    const QByteArray answerBytes = cutShort.isEmpty() ? reply->readAll() : QByteArray();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const bool transportFailed = reply->error() != QNetworkReply::NoError;
+    const QString transportError = cutShort.isEmpty() ? reply->errorString() : cutShort;
     if (transportFailed)
-        logger_.onError(endpoint_, status, reply->errorString(), answerBytes,
-                        reply->rawHeaderPairs());
+        logger_.onError(endpoint_, status, transportError, answerBytes, reply->rawHeaderPairs());
     else
         logger_.onResponse(endpoint_, status, reason, answerBytes);
 
@@ -98,7 +101,7 @@ QCoro::Task<QJsonValue> GraphQlClient::run(QString document, QJsonObject variabl
     const QStringList graphqlErrors =
         answer.isObject() ? graphqlErrorsOf(answer.object()) : QStringList();
     if (transportFailed)
-        throw GraphQlOperationError(graphqlErrors, reply->errorString());
+        throw GraphQlOperationError(graphqlErrors, transportError);
     if (!answer.isObject())
         throw GraphQlOperationError({}, QStringLiteral("The answer is not a JSON object: ") +
                                             parseError.errorString());

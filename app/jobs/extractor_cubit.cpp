@@ -64,19 +64,6 @@ ManifestSource sourceOf(const ExtractDataParams &params, const QString &archiveS
     return source;
 }
 
-// The archive's own digest, read beside the unpacking; nothing when it cannot be read.
-QFuture<std::optional<QString>> digestArchive(const std::optional<QString> &archivePath) {
-    if (!archivePath)
-        return QtFuture::makeReadyFuture(std::optional<QString>());
-    return runFileWork([path = *archivePath]() -> std::optional<QString> {
-        try {
-            return digestOfFile(path).sha256;
-        } catch (const std::exception &) {
-            return std::nullopt;
-        }
-    });
-}
-
 // A dropped file never replaces a different file already in the export: that one may be the
 // only copy. Files of one name within the drop follow each other as before.
 void refuseReplacingDifferentFiles(const QStringList &paths, const QString &exportDir) {
@@ -131,14 +118,9 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
         // Read before the move, which leaves hidden files such as this one behind.
         const ManifestSource staged =
             params.sourceDirectory ? sourceOf(params, QString()) : ManifestSource{};
-        QFuture<std::optional<QString>> archiveDigest = digestArchive(params.archivePath);
-        // The archive's digest reads on a worker of its own; a failure below waits for it, so
-        // no work of this job outlives it (the process may end as soon as the job does).
-        struct AwaitOnExit {
-            QFuture<std::optional<QString>> &future;
-            ~AwaitOnExit() { future.waitForFinished(); }
-        } awaitDigest{archiveDigest};
         PassedDigests passed;
+        // The archive's own digest comes from the same reading as its entries'.
+        std::optional<FileDigest> archiveDigest;
         if (params.sourceDirectory)
             moveStagingDirectory(*params.sourceDirectory, params.exportDir);
         if (params.filePaths) {
@@ -146,15 +128,14 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
             copyDroppedFiles(*params.filePaths, params.exportDir, &passed);
         }
         if (params.archivePath)
-            extractTopLevelEntries(*params.archivePath, params.exportDir, &passed);
+            extractTopLevelEntries(*params.archivePath, params.exportDir, &passed, &archiveDigest);
         ExtractorCubit::validateData(params.exportDir);
 
         ManifestSource source = staged;
         if (!params.sourceDirectory) {
-            const std::optional<QString> archiveSha256 = archiveDigest.result();
-            if (params.archivePath && !archiveSha256)
+            if (params.archivePath && !archiveDigest)
                 throw JobException(QStringLiteral("Cannot read ") + *params.archivePath);
-            source = sourceOf(params, archiveSha256.value_or(QString()));
+            source = sourceOf(params, archiveDigest ? archiveDigest->sha256 : QString());
         }
         writeManifest(params.exportDir,
                       buildManifest(params.exportDir, source, passed, appVersion));

@@ -753,6 +753,25 @@ QString S::webEngineWithoutSandbox() const {
     return message("webEngineWithoutSandbox",
                    QStringLiteral("Qorvin Researcher runs as root: the sign-in and document pages "
                                   "run without the web engine's sandbox."));
+QString S::deviceFirmwareNotAnImage() const {
+    return message("deviceFirmwareNotAnImage",
+                   QStringLiteral("This file is not a firmware image. Please upload a .bin "
+                                  "firmware file for the device."));
+}
+
+QString S::deviceFirmwareTooLarge() const {
+    return message("deviceFirmwareTooLarge",
+                   QStringLiteral("This file is too large to be a firmware image for the device."));
+}
+
+QString S::deviceFirmwareUnreadable() const {
+    return message("deviceFirmwareUnreadable", QStringLiteral("The firmware file cannot be read."));
+}
+
+QString S::deviceRecorderBusy() const {
+    return message("deviceRecorderBusy",
+                   QStringLiteral("The device is busy with another operation. Please wait until "
+                                  "it has finished and try again."));
 }
 
 } // namespace qorvin

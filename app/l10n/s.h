@@ -225,6 +225,10 @@ public:
     [[nodiscard]] QString developmentSwitchesIgnored(const QString &names) const;
     [[nodiscard]] QString signInRefusedAsRoot() const;
     [[nodiscard]] QString webEngineWithoutSandbox() const;
+    [[nodiscard]] QString deviceFirmwareNotAnImage() const;
+    [[nodiscard]] QString deviceFirmwareTooLarge() const;
+    [[nodiscard]] QString deviceFirmwareUnreadable() const;
+    [[nodiscard]] QString deviceRecorderBusy() const;
 };
 
 } // namespace qorvin

@@ -3,17 +3,33 @@
 #include "store/store_scanner.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
 namespace qorvin {
 
+namespace {
+
+// How long a reported change may settle before the scan that shows it.
+constexpr std::chrono::milliseconds kSettleTime{200};
+
+} // namespace
+
 StoreHistoryLoader::StoreHistoryLoader(QString dataRoot, QObject *parent)
     : QObject(parent)
     , dataRoot_(std::move(dataRoot))
     , scanner_(std::make_shared<StoreScanner>(dataRoot_)) {
     connect(&watcher_, &QFutureWatcher<Result>::finished, this, &StoreHistoryLoader::finished);
+    if (scanner_->changeDescriptor() >= 0) {
+        changes_ = new QSocketNotifier(scanner_->changeDescriptor(), QSocketNotifier::Read, this);
+        connect(changes_, &QSocketNotifier::activated, this, [this] {
+            // A burst of changes (a copy into an export) is read by one scan a little later.
+            changes_->setEnabled(false);
+            QTimer::singleShot(kSettleTime, this, &StoreHistoryLoader::reload);
+        });
+    }
 }
 
 StoreHistoryLoader::~StoreHistoryLoader() {
@@ -45,6 +61,8 @@ void StoreHistoryLoader::finished() {
     // Taken, not copied: a copy of a large store would be made on the UI thread.
     const Result result = watcher_.future().takeResult();
     scanning_ = false;
+    if (changes_)
+        changes_->setEnabled(true);
     if (result.error)
         Q_EMIT failed(*result.error);
     else

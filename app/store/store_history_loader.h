@@ -4,6 +4,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <memory>
@@ -14,7 +15,8 @@ namespace qorvin {
 class StoreScanner;
 
 // Rescans the export store on a worker thread and hands each result to the UI thread. Never
-// two scans at once: a reload asked for while one runs starts once it has finished.
+// two scans at once: a reload asked for while one runs starts once it has finished. A change
+// to a watched directory of the store reloads by itself, shortly after it happened.
 class StoreHistoryLoader : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,9 @@ private:
     // Shared with the worker, so a scan still running when the loader goes has a scanner.
     std::shared_ptr<StoreScanner> scanner_;
     QFutureWatcher<Result> watcher_;
+    // Raised when the scanner's watches report a change; quiet while a scan runs, which reads
+    // what they reported.
+    QSocketNotifier *changes_ = nullptr;
     bool scanning_ = false;
     bool again_ = false;
 };

@@ -722,6 +722,20 @@
     <message>
         <source>webEngineWithoutSandbox</source>
         <translation>Qorvin Researcher läuft als root: Die Anmelde- und Dokumentseiten laufen ohne die Sandbox der Web-Engine.</translation>
+        <source>deviceFirmwareNotAnImage</source>
+        <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTooLarge</source>
+        <translation>Diese Datei ist zu gross für ein Firmware-Image des Geräts.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUnreadable</source>
+        <translation>Die Firmware-Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>Das Gerät ist mit einem anderen Vorgang beschäftigt. Bitte warten Sie, bis er beendet ist, und versuchen Sie es erneut.</translation>
     </message>
 </context>
 </TS>

@@ -722,6 +722,20 @@
     <message>
         <source>webEngineWithoutSandbox</source>
         <translation>Qorvin Researcher runs as root: the sign-in and document pages run without the web engine's sandbox.</translation>
+        <source>deviceFirmwareNotAnImage</source>
+        <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTooLarge</source>
+        <translation>This file is too large to be a firmware image for the device.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUnreadable</source>
+        <translation>The firmware file cannot be read.</translation>
+    </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>The device is busy with another operation. Please wait until it has finished and try again.</translation>
     </message>
 </context>
 </TS>

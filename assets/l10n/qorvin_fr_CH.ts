@@ -722,6 +722,20 @@
     <message>
         <source>webEngineWithoutSandbox</source>
         <translation>Qorvin Researcher s'exécute en tant que root : les pages de connexion et les documents s'affichent sans le bac à sable du moteur web.</translation>
+        <source>deviceFirmwareNotAnImage</source>
+        <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareTooLarge</source>
+        <translation>Ce fichier est trop volumineux pour être une image de micrologiciel du dispositif.</translation>
+    </message>
+    <message>
+        <source>deviceFirmwareUnreadable</source>
+        <translation>Le fichier du micrologiciel ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>deviceRecorderBusy</source>
+        <translation>Le dispositif est occupé par une autre opération. Veuillez attendre qu&apos;elle soit terminée et réessayer.</translation>
     </message>
 </context>
 </TS>

@@ -21,7 +21,7 @@ QCoro::Task<int> analyzeCommand(QStringList arguments) {
     const QFileInfo exportDir(arguments.first());
     // A mistyped path must not become a new export holding only markers.
     if (!exportDir.isDir()) {
-        err() << "Not an export directory: " << arguments.first() << Qt::endl;
+        err() << "Not an export directory: " << escapeField(arguments.first()) << Qt::endl;
         co_return kJobFailed;
     }
     co_await setupHeadless();

@@ -23,7 +23,7 @@ QCoro::Task<std::optional<AuthServices>> authServices() {
     } catch (const CliSetupError &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: " << failure << Qt::endl;
+    err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
     co_return std::nullopt;
 }
 
@@ -51,12 +51,14 @@ QCoro::Task<int> loginCommand(QStringList arguments) {
     const bool gotToken = co_await services->bloc->authenticate();
     const AuthState &state = services->bloc->state();
     if (!gotToken || !state.isAuthenticated()) {
-        err() << "qorvin: sign-in failed"
-              << (gotToken ? ": the server does not know this user" : "") << Qt::endl;
+        const QString reason = gotToken ? QStringLiteral("the server does not know this user")
+                                        : services->client->lastLoginFailure();
+        err() << "qorvin: sign-in failed" << (reason.isEmpty() ? QString() : QStringLiteral(": "))
+              << escapeMessage(reason) << Qt::endl;
         co_return kJobFailed;
     }
-    out() << "Signed in as " << state.authenticated()->userReference.value_or(QString())
-          << Qt::endl;
+    out() << "Signed in as "
+          << escapeField(state.authenticated()->userReference.value_or(QString())) << Qt::endl;
     co_return kSuccess;
 }
 
@@ -75,8 +77,8 @@ QCoro::Task<int> logoutCommand(QStringList arguments) {
         failure = QString::fromUtf8(error.what());
     }
     if (!failure.isEmpty()) {
-        err() << "qorvin: signed out, but the stored tokens could not be removed: " << failure
-              << Qt::endl;
+        err() << "qorvin: signed out, but the stored tokens could not be removed: "
+              << escapeMessage(failure) << Qt::endl;
         co_return kJobFailed;
     }
     out() << "Signed out." << Qt::endl;
@@ -118,11 +120,12 @@ QCoro::Task<int> whoamiCommand(QStringList arguments) {
         out() << QJsonDocument(json).toJson(QJsonDocument::Compact) << Qt::endl;
         co_return kSuccess;
     }
-    out() << "reference: " << user.userReference.value_or(QStringLiteral("(anonymous)")) << '\n';
+    out() << "reference: "
+          << escapeField(user.userReference.value_or(QStringLiteral("(anonymous)"))) << '\n';
     for (const PractitionerRole &role : roles) {
-        out() << "role: " << roleCodes(role).join(u',');
+        out() << "role: " << escapeField(roleCodes(role).join(u','));
         if (role.organization && role.organization->reference)
-            out() << " at " << *role.organization->reference;
+            out() << " at " << escapeField(*role.organization->reference);
         out() << '\n';
     }
     out().flush();

@@ -86,7 +86,8 @@ bool takeFlag(QStringList &arguments, const QString &flag) {
 }
 
 int usageError(const Command &command, const QString &problem) {
-    err() << "qorvin: " << problem << Qt::endl << "usage: " << command.usage << Qt::endl;
+    err() << "qorvin: " << escapeMessage(problem) << Qt::endl
+          << "usage: " << command.usage << Qt::endl;
     return kUsageError;
 }
 
@@ -96,24 +97,6 @@ const Command &commandNamed(const QString &name) {
             return command;
     }
     return commands().front();
-}
-
-QString escapeField(const QString &text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (QChar c : text) {
-        if (c == u'\\')
-            escaped += QStringLiteral("\\\\");
-        else if (c == u'\t')
-            escaped += QStringLiteral("\\t");
-        else if (c == u'\n')
-            escaped += QStringLiteral("\\n");
-        else if (c == u'\r')
-            escaped += QStringLiteral("\\r");
-        else
-            escaped += c;
-    }
-    return escaped;
 }
 
 } // namespace qorvin::cli

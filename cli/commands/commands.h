@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/terminal_text.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -24,9 +26,6 @@ bool takeFlag(QStringList &arguments, const QString &flag);
 // Prints "qorvin: <problem>" and the command's usage on stderr; returns the usage exit status.
 int usageError(const Command &command, const QString &problem);
 const Command &commandNamed(const QString &name);
-// A text for a tab-separated line: backslashes, tabs and line breaks written as \\, \t, \n
-// and \r.
-QString escapeField(const QString &text);
 
 QCoro::Task<int> analyzeCommand(QStringList arguments);
 QCoro::Task<int> cardsCommand(QStringList arguments);

@@ -8,6 +8,7 @@
 #include "device/device_registration.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/models/battery_model.h"
+#include "device/util/mcumgr_command.h"
 #include "fhir/repositories/device_gql_repository.h"
 
 #include <QJsonArray>
@@ -18,23 +19,13 @@ namespace qorvin::cli {
 
 namespace {
 
-// The device node out of the connection string "dev=NODE,baud=115200".
-QString portOf(const QStringList &conn) {
-    QString text = conn.value(3);
-    if (text.startsWith(QLatin1String("dev=")))
-        text.remove(0, 4);
-    if (text.endsWith(QLatin1String(",baud=115200")))
-        text.chop(12);
-    return text;
-}
-
 QJsonObject describe(const DeviceState &state) {
     const device_state::Connected *connected = state.connected();
     if (!connected)
         return {{"connected", false}};
     return {
         {"connected", true},
-        {"port", portOf(connected->conn)},
+        {"port", connectionPort(connected->conn)},
         {"cpuID", connected->cpuID},
         {"voltage", connected->voltage},
         {"battery", getBatteryPercentage(nullptr, connected->voltage)},
@@ -73,7 +64,8 @@ QCoro::Task<QJsonObject> registrationOf(const DeviceState &state) {
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: cannot look the recorder up on the server: " << failure << Qt::endl;
+    err() << "qorvin: cannot look the recorder up on the server: " << escapeMessage(failure)
+          << Qt::endl;
     co_return QJsonObject();
 }
 
@@ -85,7 +77,7 @@ void printRegistration(const QJsonObject &fields) {
         return;
     }
     out() << "registration: registered\n"
-          << "device id: " << fields.value("deviceId").toString() << Qt::endl;
+          << "device id: " << escapeField(fields.value("deviceId").toString()) << Qt::endl;
 }
 
 void printText(const QJsonObject &fields) {
@@ -94,12 +86,13 @@ void printText(const QJsonObject &fields) {
         return;
     }
     out() << "connected: yes\n"
-          << "port: " << fields.value("port").toString() << '\n'
-          << "cpu id: " << fields.value("cpuID").toString() << '\n'
+          << "port: " << escapeField(fields.value("port").toString()) << '\n'
+          << "cpu id: " << escapeField(fields.value("cpuID").toString()) << '\n'
           << "voltage: " << fields.value("voltage").toDouble() << " mV\n"
-          << "battery: " << fields.value("battery").toString() << '\n'
-          << "current version: " << fields.value("currentVersion").toString() << '\n'
-          << "previous version: " << fields.value("previousVersion").toString() << Qt::endl;
+          << "battery: " << escapeField(fields.value("battery").toString()) << '\n'
+          << "current version: " << escapeField(fields.value("currentVersion").toString()) << '\n'
+          << "previous version: " << escapeField(fields.value("previousVersion").toString())
+          << Qt::endl;
     printRegistration(fields);
 }
 
@@ -125,7 +118,7 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
         const QJsonObject known = co_await lookUp(*services.devices, cpuID);
         if (known.value("registered").toBool()) {
             out() << "already registered\n"
-                  << "device id: " << known.value("deviceId").toString() << Qt::endl;
+                  << "device id: " << escapeField(known.value("deviceId").toString()) << Qt::endl;
             co_return kSuccess;
         }
         QCoro::Task<> registration = cubit.registerWith(auth, *services.devices);
@@ -137,13 +130,13 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
             co_return kJobFailed;
         }
         out() << "registered\n"
-              << "device id: " << registered->deviceData->device->value("id").toString()
-              << Qt::endl;
+              << "device id: "
+              << escapeField(registered->deviceData->device->value("id").toString()) << Qt::endl;
         co_return kSuccess;
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: " << failure << Qt::endl;
+    err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
     co_return kJobFailed;
 }
 
@@ -153,12 +146,15 @@ QCoro::Task<int> maintain(const Command &command, const QString &action) {
     const bool reset = action == u"reset";
     if (!reset && action != u"sync-clock")
         co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
-    const std::optional<QStringList> conn = co_await connectedRecorder();
+    const RecorderLocking lock = keepFirstLock();
+    const std::optional<QStringList> conn = co_await connectedRecorder(lock);
     if (!conn)
         co_return kJobFailed;
-    FirmwareCubit cubit;
+    FirmwareCubitOptions options;
+    options.lock = lock;
+    FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
-                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+                     [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
     QCoro::Task<> running = reset ? cubit.reset(*conn) : cubit.setTime(*conn);
     co_await running;
     if (!cubit.state().is<firmware_state::Initial>()) {

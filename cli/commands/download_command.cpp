@@ -21,7 +21,7 @@ QCoro::Task<int> downloadCommand(QStringList arguments) {
     arguments = parser.positionalArguments();
     const QFileInfo exportDir(QDir::cleanPath(QFileInfo(arguments.first()).absoluteFilePath()));
     if (!exportDir.isDir()) {
-        err() << "Not an export directory: " << arguments.first() << Qt::endl;
+        err() << "Not an export directory: " << escapeField(arguments.first()) << Qt::endl;
         co_return kJobFailed;
     }
     co_await setupHeadless();
@@ -31,8 +31,10 @@ QCoro::Task<int> downloadCommand(QStringList arguments) {
     if (!end.isCompleted())
         co_return kJobFailed;
     const auto &completed = std::get<job_state::Completed>(end.value());
-    out() << "output: " << completed.outputDir.value_or(QString()) << "/output_"
-          << exportDir.fileName() << Qt::endl;
+    out() << "output: "
+          << escapeField(completed.outputDir.value_or(QString()) + QStringLiteral("/output_") +
+                         exportDir.fileName())
+          << Qt::endl;
     co_return kSuccess;
 }
 

@@ -108,13 +108,13 @@ QCoro::Task<int> removeCommand(QStringList arguments) {
     const QString exportDir = parser.positionalArguments().first();
     if (const std::optional<QString> problem =
             storedExportProblem(exportDir, AppPaths::dataRoot())) {
-        err() << "qorvin: " << *problem << Qt::endl;
+        err() << "qorvin: " << escapeMessage(*problem) << Qt::endl;
         co_return kJobFailed;
     }
     try {
         co_await removeExport(exportDir);
     } catch (const FileSystemError &error) {
-        err() << "qorvin: " << QString::fromUtf8(error.what()) << Qt::endl;
+        err() << "qorvin: " << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
         co_return kJobFailed;
     }
     out() << "removed: " << escapeField(exportDir) << Qt::endl;
@@ -150,7 +150,7 @@ QCoro::Task<int> exportsCommand(QStringList arguments) {
         }
     }
     if (!failure.isEmpty()) {
-        err() << failure << Qt::endl;
+        err() << escapeMessage(failure) << Qt::endl;
         co_return kJobFailed;
     }
     if (json) {

@@ -58,7 +58,7 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
         failure = QString::fromUtf8(error.what());
     }
     if (!failure.isEmpty()) {
-        err() << "qorvin: " << failure << Qt::endl;
+        err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
         co_return kJobFailed;
     }
     co_return kSuccess;

@@ -4,6 +4,7 @@
 #include "commands/recorder_lookup.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/firmware/firmware_file.h"
+#include "device/firmware/firmware_image_check.h"
 
 #include <QFileInfo>
 
@@ -38,18 +39,27 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
             co_return kJobFailed;
         }
         if (!file.isFile()) {
-            err() << "not a file: " << words.at(1) << Qt::endl;
+            err() << "not a file: " << escapeField(words.at(1)) << Qt::endl;
+            co_return kJobFailed;
+        }
+        const FirmwareImageProblem problem = checkFirmwareImage(file.absoluteFilePath());
+        if (problem != FirmwareImageProblem::none) {
+            err() << firmwareImageProblemText(problem) << Qt::endl;
             co_return kJobFailed;
         }
         image = file.absoluteFilePath();
     }
 
-    const std::optional<QStringList> conn = co_await connectedRecorder();
+    // The connection check and the sequence are one operation on the recorder.
+    const RecorderLocking lock = keepFirstLock();
+    const std::optional<QStringList> conn = co_await connectedRecorder(lock);
     if (!conn)
         co_return kJobFailed;
-    FirmwareCubit cubit;
+    FirmwareCubitOptions options;
+    options.lock = lock;
+    FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
-                     [&cubit] { out() << cubit.state().toString() << Qt::endl; });
+                     [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
     QCoro::Task<> running =
         update ? cubit.startFirmwareUpdate(image, *conn) : cubit.startFirmwareRollback(*conn);
     co_await running;

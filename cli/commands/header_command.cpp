@@ -25,7 +25,7 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
         const QJsonObject fields = summarize(header, QFileInfo(path).size()).toJson();
         // Printed as an empty time the value would read as if it were missing.
         if (fields.value(QLatin1String("startTimeUtc")).toString().isEmpty()) {
-            err() << path << ": the start time (" << header.initialTimeMs()
+            err() << escapeField(path) << ": the start time (" << header.initialTimeMs()
                   << " ms since 1970) is out of range" << Qt::endl;
             co_return kJobFailed;
         }
@@ -36,17 +36,18 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
             for (const char *key :
                  {"magicNumber", "fileVersion", "startTimeUtc", "startTimeLocal", "cpuid",
                   "cpuIdLong", "cpuId", "softwareVersion", "payloadAddress", "payloadSize"})
-                out() << key << ": " << fields.value(QLatin1String(key)).toVariant().toString()
+                out() << key << ": "
+                      << escapeField(fields.value(QLatin1String(key)).toVariant().toString())
                       << '\n';
             out().flush();
         }
         co_return kSuccess;
     } catch (const InvalidFileError &error) {
-        err() << path << ": " << error.message() << Qt::endl;
+        err() << escapeField(path) << ": " << escapeMessage(error.message()) << Qt::endl;
     } catch (const EOFError &) {
-        err() << path << ": the file ends inside the header" << Qt::endl;
+        err() << escapeField(path) << ": the file ends inside the header" << Qt::endl;
     } catch (const FileSystemError &error) {
-        err() << QString::fromUtf8(error.what()) << Qt::endl;
+        err() << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
     }
     co_return kJobFailed;
 }

@@ -2,6 +2,7 @@
 
 #include "cli_context.h"
 #include "jobs/job_wait.h"
+#include "utils/terminal_text.h"
 
 #include <QPointer>
 
@@ -9,7 +10,7 @@ namespace qorvin::cli {
 
 QCoro::Task<JobState> followJob(QString label, JobCubit *job) {
     auto print = [label](const JobState &state) {
-        out() << label << ": " << state.toString() << Qt::endl;
+        out() << label << ": " << escapeMessage(state.toString()) << Qt::endl;
     };
     if (!job->state().isInitial())
         print(job->state());
@@ -20,7 +21,8 @@ QCoro::Task<JobState> followJob(QString label, JobCubit *job) {
     if (end.isFailed()) {
         end.when<void>([](const std::optional<QString> &) {},
                        [](const std::optional<QString> &error) {
-                           err() << error.value_or(QStringLiteral("failed")) << Qt::endl;
+                           err() << escapeMessage(error.value_or(QStringLiteral("failed")))
+                                 << Qt::endl;
                        },
                        [] {}, [](int) {});
     }

@@ -42,7 +42,7 @@ QCoro::Task<int> pathsCommand(QStringList arguments) {
         out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
     } else {
         for (const auto &[key, path] : paths)
-            out() << key << ": " << path << '\n';
+            out() << key << ": " << escapeField(path) << '\n';
         out().flush();
     }
     co_return kSuccess;

@@ -2,13 +2,15 @@
 
 #include "cli_context.h"
 #include "device/device_cubit.h"
+#include "utils/terminal_text.h"
 
 #include <QCoroSignal>
 
 namespace qorvin::cli {
 
-QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
+QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder(RecorderLocking lock) {
     DeviceCubitOptions options;
+    options.lock = std::move(lock);
     // One check, not a watch: a busy recorder gets one more chance, not a minute of them.
     options.nmpRetryLimit = 1;
     options.checkOnCreation = false;
@@ -22,7 +24,7 @@ QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
 
     if (cubit->state().isInitial()) {
         if (!cubit->mcumgrProblem().isEmpty())
-            err() << cubit->mcumgrProblem() << Qt::endl;
+            err() << escapeMessage(cubit->mcumgrProblem()) << Qt::endl;
         else
             err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
                   << Qt::endl;
@@ -31,8 +33,8 @@ QCoro::Task<std::unique_ptr<DeviceCubit>> lookForRecorder() {
     co_return cubit;
 }
 
-QCoro::Task<std::optional<QStringList>> connectedRecorder() {
-    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder();
+QCoro::Task<std::optional<QStringList>> connectedRecorder(RecorderLocking lock) {
+    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder(std::move(lock));
     if (!cubit)
         co_return std::nullopt;
     cubit->close();

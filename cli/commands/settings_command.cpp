@@ -32,10 +32,12 @@ void printSettings(const SettingsState &state, bool json) {
         out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
         return;
     }
-    out() << "language: " << state.languageCode << '\n'
+    out() << "language: " << escapeField(state.languageCode) << '\n'
           << "local-analysis: " << (state.localAnalysisEnabled ? "true" : "false") << '\n'
-          << "analysis-binary: " << state.analysisBinaryPath.value_or(QString()) << '\n'
-          << "downloads: " << state.downloadDirectoryPath.value_or(QString()) << Qt::endl;
+          << "analysis-binary: " << escapeField(state.analysisBinaryPath.value_or(QString()))
+          << '\n'
+          << "downloads: " << escapeField(state.downloadDirectoryPath.value_or(QString()))
+          << Qt::endl;
 }
 
 // "de_CH" and the like; anything else is a usage error rather than a silently different locale.
@@ -65,7 +67,7 @@ QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const 
     if (name == u"analysis-binary") {
         const QFileInfo program(path);
         if (!program.exists() || program.isDir()) {
-            err() << "qorvin: not a program file: " << path
+            err() << "qorvin: not a program file: " << escapeField(path)
                   << (program.isDir() ? " (it is a folder)" : " (no such file)") << Qt::endl;
             co_return kJobFailed;
         }
@@ -85,7 +87,7 @@ QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const 
         failure = QString::fromUtf8(error.what());
     }
     if (!failure.isEmpty()) {
-        err() << failure << Qt::endl;
+        err() << escapeMessage(failure) << Qt::endl;
         co_return kJobFailed;
     }
     co_return kSuccess;
@@ -101,7 +103,7 @@ QCoro::Task<int> unsetSetting(SettingsCubit &settings, const QString &name) {
         failure = QString::fromUtf8(error.what());
     }
     if (!failure.isEmpty()) {
-        err() << failure << Qt::endl;
+        err() << escapeMessage(failure) << Qt::endl;
         co_return kJobFailed;
     }
     co_return kSuccess;

@@ -53,7 +53,7 @@ QCoro::Task<int> verifyCommand(QStringList arguments) {
     const QString given = parser.positionalArguments().first();
     const QFileInfo exportDir(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
     if (!exportDir.isDir()) {
-        err() << "Not an export directory: " << given << Qt::endl;
+        err() << "Not an export directory: " << escapeField(given) << Qt::endl;
         co_return kJobFailed;
     }
     QCoro::Task<ExportVerification> checking =

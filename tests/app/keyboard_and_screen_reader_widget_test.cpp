@@ -16,6 +16,7 @@
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_resources_widget.h"
 #include "side_navigation.h"
+#include "test_paths.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "fhir/repositories/user_gql_repository.h"
 #include "graphql/graphql_client.h"
 #include "support/http_authorization_browser.h"
+#include "support/secret_service_stand_in.h"
 #include "support/stand_in_servers.h"
 
 #include <QDeadlineTimer>
@@ -217,6 +218,23 @@ TEST_F(AuthBlocTest, SignInLooksTheUserUpThenRestartKeepsItAndSignOutForgetsIt) 
         EXPECT_EQ(restarted.browser.cookieClears, 1);
         EXPECT_EQ(waitForTask(restarted.provider.getClient().getAccessToken()), std::nullopt);
     }
+}
+
+// A secret service whose unlock prompt never completes: start-up and sign-in end all the same,
+// with the tokens in memory for the run; the sign-in asks the secret service once more.
+TEST_F(AuthBlocTest, ASecretServiceThatNeverAnswersHoldsNeitherStartUpNorSignIn) {
+    auto store = std::make_shared<test::SecretServiceStandIn>(std::chrono::milliseconds(200));
+    store->neverAnswers = true;
+    AuthWorld world(servers, store);
+    AuthBloc &bloc = world.start();
+    EXPECT_TRUE(bloc.state().isUnauthenticated()) << bloc.state().toString().toStdString();
+    EXPECT_FALSE(store->isPersistent());
+
+    const int asked = store->requests;
+    EXPECT_TRUE(waitForTask(bloc.authenticate()));
+    EXPECT_TRUE(bloc.state().isAuthenticated()) << bloc.state().toString().toStdString();
+    EXPECT_GT(store->requests, asked) << "the sign-in asks the secret service again";
+    EXPECT_TRUE(waitForTask(bloc.getAccessToken()).has_value()) << "kept in memory";
 }
 
 TEST_F(AuthBlocTest, SignInOutcomesFollowTheTokenAndTheServersAnswer) {

@@ -1,13 +1,16 @@
 // qorvin login, whoami, fhir devices and logout against the stand-in servers, with the tokens
 // kept in a real secret service between the separate processes.
 #include "core/wait_for_task.h"
+#include "support/faulty_servers.h"
 #include "support/http_authorization_browser.h"
 #include "support/secret_service_session.h"
 #include "support/simulated_recorder.h"
 #include "support/stand_in_servers.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +18,10 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTcpServer>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace qorvin {
 namespace {
@@ -156,6 +162,62 @@ TEST_F(AuthCommands, DeviceRegistersTheRecorderForTheFirstOrganisationOnce) {
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.stdErr.contains(QStringLiteral("no recorder is attached")));
     EXPECT_EQ(run({QStringLiteral("device"), QStringLiteral("forget")}).exitCode, 2);
+}
+
+QByteArray getStatusLine(const QUrl &url) {
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.get(QNetworkRequest(url));
+    waitForTask(
+        [](QNetworkReply *r) -> QCoro::Task<> { co_await qCoro(r).waitForFinished(); }(reply));
+    const QByteArray status =
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toByteArray() + ' ' +
+        reply->readAll();
+    reply->deleteLater();
+    return status;
+}
+
+// The identity provider takes the connection and never answers: the sign-in ends once the
+// token request's time is up, with the reason.
+TEST_F(AuthCommands, LoginAgainstAProviderThatNeverAnswersEndsWithTheReason) {
+    test::FaultyServers faulty;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("QORVIN_IDENTITY_AUTHORITY"),
+               faulty.url(QStringLiteral("silent")).toString());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QORVIN_BIN_DIR "/qorvin"),
+                  {QStringLiteral("--env"), envPath, QStringLiteral("login")});
+    QString printed;
+    while (!printed.contains(QStringLiteral("/oauth2/v2.0/authorize")) &&
+           process.waitForReadyRead(20000))
+        printed += QString::fromUtf8(process.readAllStandardOutput());
+    const QUrl authorize(printed.section(u'\n', 1, 1).trimmed());
+    const QString state = QUrlQuery(authorize).queryItemValue(QStringLiteral("state"));
+    ASSERT_FALSE(state.isEmpty()) << printed.toStdString();
+
+    // A redirect that is not this sign-in's is turned away, and the wait goes on.
+    QUrl forged(redirect);
+    forged.setQuery(QStringLiteral("code=c&state=forged"));
+    const QByteArray refused = getStatusLine(forged);
+    EXPECT_TRUE(refused.startsWith("400 ")) << refused.toStdString();
+    EXPECT_EQ(process.state(), QProcess::Running);
+
+    QUrl back(redirect);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("code"), QStringLiteral("c"));
+    query.addQueryItem(QStringLiteral("state"), state);
+    back.setQuery(query);
+    EXPECT_TRUE(getStatusLine(back).startsWith("200 "));
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(process.waitForFinished(60000)) << "still waiting for the provider";
+    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(stdErr.contains(QStringLiteral("qorvin: sign-in failed: The identity provider "
+                                               "cannot be used: the server did not answer "
+                                               "within 15 s")))
+        << stdErr.toStdString();
+    std::cout << "qorvin login ended " << waited.elapsed() << " ms after the redirect\n";
 }
 
 } // namespace

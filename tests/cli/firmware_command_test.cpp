@@ -1,10 +1,16 @@
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace qorvin {
 namespace {
@@ -123,6 +129,75 @@ TEST(FirmwareAndMaintenanceCommands, PrintTheStatesAsTheyCome) {
     test::IsolatedHome home;
     ASSERT_EQ(test::runCli({"device", "sync-clock"}, home).exitCode, 0);
     EXPECT_EQ(recorder.calls().last(), "datetime now");
+}
+
+// Refused before anything reaches the recorder: a file that is no image, and one larger than
+// any image slot, which is never read whole into memory either.
+TEST(FirmwareAndMaintenanceCommands, NothingButAnImageReachesTheRecorder) {
+    QTemporaryDir dir;
+    const QString text = dir.path() + "/notes.bin";
+    test::writeFile(text, "Release notes, not firmware.\n");
+    const QString huge = dir.path() + "/huge.bin";
+    test::makeFirmwareImage(huge, "2.0.0");
+    ASSERT_TRUE(QFile::resize(huge, 200LL * 1024 * 1024));
+    struct Case {
+        const char *what;
+        QString path;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"a text file named .bin", text,
+         "This file is not a firmware image. Please upload a .bin firmware file for the device."},
+        {"200 MB named .bin", huge,
+         "This file is too large to be a firmware image for the device."},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder;
+        test::IsolatedHome home;
+        const test::CliResult result = test::runCli({"firmware", "update", c.path}, home);
+        EXPECT_EQ(result.exitCode, 1) << c.what;
+        EXPECT_EQ(result.stdErr.trimmed(), c.message) << c.what;
+        EXPECT_TRUE(recorder.calls().isEmpty()) << c.what;
+    }
+    // The largest resident size of any program this test has run and waited for: the commands,
+    // the simulated recorder, the image tool.
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "kB";
+}
+
+// Two updates started 0.3 s apart on one recorder: the second is refused at once, before it
+// sends anything, and the first runs undisturbed.
+TEST(FirmwareAndMaintenanceCommands, TwoUpdatesAtOnceNeverInterleave) {
+    QTemporaryDir dir;
+    const QString image = dir.path() + "/firmware.bin";
+    const QString hash = test::makeFirmwareImage(image, "2.0.0");
+    SimulatedRecorder recorder({{"restartSeconds", 2}});
+    test::IsolatedHome home;
+    const auto start = [&](QProcess &run) {
+        run.setProcessEnvironment(home.environment());
+        run.start(QStringLiteral(QORVIN_BIN_DIR "/qorvin"), {"firmware", "update", image});
+    };
+    QProcess first;
+    start(first);
+    QTest::qWait(300);
+    // The first is under way on the recorder before the second starts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.calls().isEmpty(); }, 60000));
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(first.state(), QProcess::Running) << "the second did not wait for the first";
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                    .contains("The device is busy with another operation."));
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+
+    QStringList calls = recorder.calls();
+    calls.removeAll("echo hello");
+    EXPECT_EQ(calls, (QStringList{"stat qorvin_stats", "stat cpuinfo_stats", "image list",
+                                  "image upload " + image, "image list", "image test " + hash,
+                                  "reset", "image confirm " + hash, "datetime now"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
 #include "support/tools_on_path.h"
+#include "test_paths.h"
 
 #include <QDate>
 #include <QFile>

@@ -5,8 +5,10 @@
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -92,6 +94,45 @@ TEST(ProcessRunner, TheChildLeadsAProcessGroupOfItsOwn) {
     const QStringList lines = result.stdOut.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], lines[1]);
+}
+
+// A program past its time limit is killed with the children it started; one that ends in
+// time, or has no limit, runs as ever.
+TEST(ProcessRunner, ATimeLimitEndsTheProgramAndItsChildren) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char *what;
+        std::chrono::milliseconds limit;
+        QString script;
+        bool timedOut;
+        int exitCode;
+    };
+    const std::vector<Case> cases{
+        {"no limit", 0ms, "exit 4", false, 4},
+        {"ends in time", 30000ms, "echo $$; exit 0", false, 0},
+        {"runs past its limit", 300ms, "sleep 60 & echo $!; wait", true, -1},
+    };
+    for (const Case &c : cases) {
+        ProcessOptions options;
+        options.timeLimit = c.limit;
+        const ProcessResult result = waitForTask(
+            runProcess(QStringLiteral("sh"), {QStringLiteral("-c"), c.script}, options));
+        EXPECT_TRUE(result.started) << c.what;
+        EXPECT_EQ(result.timedOut, c.timedOut) << c.what;
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
+        if (!c.timedOut)
+            continue;
+        // The background child went with the group (gone, or a zombie waiting for init).
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(result.stdOut.trimmed());
+        ASSERT_FALSE(result.stdOut.trimmed().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QByteArray fields = QFile::exists(stat) ? test::readFile(stat) : QByteArray();
+                return fields.isEmpty() || fields.contains(") Z ");
+            },
+            5000))
+            << c.what;
+    }
 }
 
 QCoro::Task<> touchLater(QString path) {

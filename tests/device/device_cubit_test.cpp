@@ -115,31 +115,73 @@ TEST(DeviceCubitWithSimulator, AttachPollingFindsARecorderThatEnumeratesLate) {
     EXPECT_LE(recorder.discoveries(), 6);
 }
 
+// A command that fails, or that never ends and is stopped at its time limit.
 TEST(DeviceCubitWithSimulator, AFailingCommandLeavesTheStateAsItWas) {
     struct Case {
         QString command;
+        bool hangs;
         QStringList calls;
         QString consoleLine;
     };
     const std::vector<Case> cases{
-        {"stat qorvin_stats", {"stat qorvin_stats"}, "Error getting device stats"},
+        {"stat qorvin_stats", false, {"stat qorvin_stats"}, "Error getting device stats"},
         {"stat cpuinfo_stats",
+         false,
          {"stat qorvin_stats", "stat cpuinfo_stats"},
          "Error getting cpu stats"},
         {"image list",
+         false,
+         {"stat qorvin_stats", "stat cpuinfo_stats", "image list"},
+         "Error getting device versions"},
+        {"stat qorvin_stats", true, {"stat qorvin_stats"}, "Error getting device stats"},
+        {"stat cpuinfo_stats",
+         true,
+         {"stat qorvin_stats", "stat cpuinfo_stats"},
+         "Error getting cpu stats"},
+        {"image list",
+         true,
          {"stat qorvin_stats", "stat cpuinfo_stats", "image list"},
          "Error getting device versions"},
     };
     for (const Case &c : cases) {
-        SimulatedRecorder recorder({{"failures", QJsonArray{failure(c.command, "Error: 5")}}});
+        const QJsonObject fault = c.hangs ? QJsonObject{{"command", c.command}, {"delay", 600}}
+                                          : failure(c.command, "Error: 5");
+        SimulatedRecorder recorder({{"failures", QJsonArray{fault}}});
         test::ConsoleCapture console;
-        DeviceCubit cubit;
+        DeviceCubitOptions options;
+        options.timeLimits.perCommand = 2s;
+        DeviceCubit cubit(options);
         ASSERT_TRUE(waitFor([&] { return console.count(c.consoleLine) == 1; }))
-            << c.command.toStdString();
+            << c.command.toStdString() << c.hangs;
         EXPECT_TRUE(cubit.state().isInitial());
         EXPECT_EQ(recorder.calls(), c.calls);
         EXPECT_EQ(recorder.discoveries(), 1) << "no new check follows";
     }
+}
+
+// While another operation (a firmware sequence, another check, another process) has the
+// recorder, a check asks it nothing and leaves the state as it is.
+TEST(DeviceCubitWithSimulator, ACheckLeavesARecorderInUseAlone) {
+    SimulatedRecorder recorder;
+    std::shared_ptr<RecorderLock> other = RecorderLock::tryAcquire("/dev/ttySIM0");
+    ASSERT_TRUE(other && other->held());
+    DeviceCubitOptions options;
+    options.checkOnCreation = false;
+    DeviceCubit cubit(options);
+    QSignalSpy ended(&cubit, &DeviceCubit::checkEnded);
+    cubit.checkForDevice();
+    ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }));
+    EXPECT_TRUE(cubit.state().isInitial());
+    EXPECT_TRUE(recorder.calls().isEmpty());
+    EXPECT_EQ(cubit.mcumgrProblem(),
+              "The device is busy with another operation. Please wait until it has finished "
+              "and try again.");
+
+    other.reset();
+    cubit.checkForDevice();
+    ASSERT_TRUE(waitFor([&] { return cubit.state().connected(); }));
+    EXPECT_TRUE(cubit.mcumgrProblem().isEmpty());
+    EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << "the check gave the recorder back";
 }
 
 TEST(DeviceCubitWithSimulator, AnNmpErrorOnStatisticsChecksAgainAfterAPause) {

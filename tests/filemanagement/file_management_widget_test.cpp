@@ -25,6 +25,7 @@
 #include "store/store_history_loader.h"
 #include "support/job_test_support.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDate>

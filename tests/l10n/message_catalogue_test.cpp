@@ -3,6 +3,7 @@
 #include "l10n/message_lookup.h"
 #include "l10n/s.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -177,7 +178,7 @@ TEST(MessageCatalogue, SwitchingBackReusesTheCatalogueRegisteredFirst) {
 
 TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     const QStringList keys = allKeys();
-    ASSERT_EQ(keys.size(), 168);
+    ASSERT_EQ(keys.size(), 172);
     const auto english = catalogue(QStringLiteral("en_AU"));
     // Words that are spelt the same in that language, and the size form.
     const std::map<QString, QStringList> sameAsEnglish{

@@ -3,6 +3,7 @@
 
 #include "support/card_fixtures.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 // ends with status 0.
 #include "single_instance.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QFileInfo>

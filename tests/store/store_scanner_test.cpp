@@ -43,8 +43,9 @@ void ageDirectories(const QString &root) {
 
 class StoreScannerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = dir.path() + "/data";
+    void SetUp() override { makeStore(dir.path()); }
+    void makeStore(const QString &base) {
+        root = base + "/data";
         makeDir(root + "/2024-03-05/P01");
         makeDir(root + "/2024-03-05/P02");
         writeFile(root + "/2024-03-05/P02/.4");
@@ -54,6 +55,7 @@ protected:
         ageDirectories(root);
     }
     DirectoryMap fullScan() const { return DirectoryService(root).getPatientDirectories(); }
+    void expectAgreementAfterEachChange(StoreScanner::Watching watching);
 
     QTemporaryDir dir;
     QString root;
@@ -64,8 +66,19 @@ struct StoreChange {
     std::function<void(const QString &root)> apply;
 };
 
-// After any change, the incremental scan agrees with a scan from scratch.
+// After any change, the incremental scan agrees with a scan from scratch, with the store's
+// directories watched and with time stamps alone (where no watch can be had).
 TEST_F(StoreScannerTest, AgreesWithAFullScanAfterEachKindOfChange) {
+    for (const StoreScanner::Watching watching :
+         {StoreScanner::Watching::inotify, StoreScanner::Watching::timeStampsOnly}) {
+        SCOPED_TRACE(watching == StoreScanner::Watching::inotify ? "watched" : "stamps only");
+        QTemporaryDir fresh;
+        makeStore(fresh.path());
+        expectAgreementAfterEachChange(watching);
+    }
+}
+
+void StoreScannerTest::expectAgreementAfterEachChange(StoreScanner::Watching watching) {
     const std::vector<StoreChange> changes{
         {"a new export", [](const QString &r) { makeDir(r + "/2024-03-05/P03"); }},
         {"an extraction starts", [](const QString &r) { writeFile(r + "/2024-03-05/P01/.1"); }},
@@ -82,8 +95,11 @@ TEST_F(StoreScannerTest, AgreesWithAFullScanAfterEachKindOfChange) {
         {"an empty date gets a file",
          [](const QString &r) { writeFile(r + "/2024-03-07/notes.txt"); }},
         {"a date removed", [](const QString &r) { QDir(r + "/2024-03-08").removeRecursively(); }},
+        {"a date renamed", [](const QString &r) { QDir(r).rename("2024-03-05", "2024-03-09"); }},
+        {"an export moved to another date",
+         [](const QString &r) { QDir(r).rename("2024-03-09/P01", "2024-03-07/P01"); }},
     };
-    StoreScanner scanner(root);
+    StoreScanner scanner(root, watching);
     EXPECT_EQ(scanner.rescan(), fullScan());
     for (const StoreChange &change : changes) {
         SCOPED_TRACE(change.what);
@@ -92,8 +108,33 @@ TEST_F(StoreScannerTest, AgreesWithAFullScanAfterEachKindOfChange) {
         // The same again, with nothing changed in between.
         EXPECT_EQ(scanner.rescan(), fullScan());
     }
-    EXPECT_EQ(scanner.rescan().directories.at("2024-03-05").at("P02").errorLog,
+    EXPECT_EQ(scanner.rescan().directories.at("2024-03-09").at("P02").errorLog,
               QStringLiteral("second, longer"));
+}
+
+// A watched store is not looked at while nothing changes, and a change that leaves every time
+// stamp as it was (a copy tool restoring them, a coarse clock) is still seen.
+TEST_F(StoreScannerTest, AWatchedStoreSeesChangesThatKeepTheirTimeStamps) {
+    StoreScanner scanner(root);
+    ASSERT_GE(scanner.changeDescriptor(), 0);
+    scanner.rescan();
+    scanner.rescan();
+    EXPECT_EQ(scanner.lastWork().datesListed, 0);
+    EXPECT_EQ(scanner.lastWork().exportsListed, 0);
+
+    const QString log = root + "/2024-03-05/P02/Error_log.txt";
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &before), 0);
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("other");
+    }
+    const timespec kept[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(log).constData(), kept, 0), 0);
+
+    EXPECT_EQ(scanner.rescan().directories.at("2024-03-05").at("P02").errorLog, "other");
+    EXPECT_EQ(scanner.lastWork().exportsListed, 1);
 }
 
 TEST_F(StoreScannerTest, AnUnchangedStoreIsNotListedAgain) {
@@ -127,9 +168,10 @@ TEST_F(StoreScannerTest, ExportsBeingProcessedAreReadEveryTime) {
     EXPECT_EQ(scanner.lastWork().exportsListed, 1);
 }
 
+// Without watches, a time stamp too close to the scan cannot be trusted.
 TEST_F(StoreScannerTest, FreshDirectoriesAreReadAgainUntilTheyAreOldEnough) {
     makeDir(root + "/2024-03-06/Fresh");
-    StoreScanner scanner(root);
+    StoreScanner scanner(root, StoreScanner::Watching::timeStampsOnly);
     scanner.rescan();
     scanner.rescan();
     // The date directory and the new export changed just now and could change again within

@@ -1,6 +1,7 @@
 #include "support/card_fixtures.h"
 
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,6 +2,7 @@
 
 #include "platform/recorder_simulator.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,7 @@
 #include "support/stand_in_servers.h"
 
 #include "core/wait_for_task.h"
+#include "test_paths.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

@@ -1,4 +1,5 @@
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

@@ -2,6 +2,7 @@
 
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QJsonArray>
 #include <QProcess>

@@ -1,5 +1,6 @@
 #include "device/firmware/firmware_cubit.h"
 
+#include "device/firmware/firmware_image_check.h"
 #include "device/util/mcumgr_command.h"
 
 #include <QDateTime>
@@ -77,8 +78,16 @@ qint64 FirmwareCubit::now() const {
     return options_.now ? options_.now() : QDateTime::currentMSecsSinceEpoch();
 }
 
+std::shared_ptr<RecorderLock> FirmwareCubit::lockRecorder(const QStringList &conn) const {
+    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
+    if (!lock)
+        console(QStringLiteral("The recorder is busy with another operation; nothing sent"));
+    return lock;
+}
+
 QCoro::Task<ProcessResult> FirmwareCubit::run(QString mcumgr, QStringList conn, QStringList words) {
-    ProcessResult result = co_await runMcumgr(std::move(mcumgr), std::move(conn), words);
+    ProcessResult result =
+        co_await runMcumgr(std::move(mcumgr), std::move(conn), words, options_.timeLimits);
     if (!result.started)
         throw SequenceError(
             QStringLiteral("mcumgr cannot be run: %1").arg(result.errorString).toStdString());
@@ -106,19 +115,30 @@ QCoro::Task<> FirmwareCubit::waitForRestart(QString mcumgr, QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    if (checkFirmwareImage(path) != FirmwareImageProblem::none) {
+        console(QStringLiteral("Not a firmware image; nothing sent: ") + path);
+        emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
+        co_return;
+    }
+    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
+    if (!lock) {
+        emit(FirmwareState::updateError(FirmwareErrorType::busy));
+        co_return;
+    }
     emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, now()));
+    FirmwareState end = FirmwareState::updateSuccess();
     try {
         co_await updateSequence(std::move(path), std::move(conn));
-        if (self)
-            emit(FirmwareState::updateSuccess());
     } catch (const CommandFailed &) {
-        if (self)
-            emit(FirmwareState::updateError(FirmwareErrorType::update));
+        end = FirmwareState::updateError(FirmwareErrorType::update);
     } catch (const std::exception &error) {
         console(QString::fromStdString(error.what()));
-        if (self)
-            emit(FirmwareState::updateError(FirmwareErrorType::unknown));
+        end = FirmwareState::updateError(FirmwareErrorType::unknown);
     }
+    // Given back before the end is told, so the device check that follows finds it free.
+    lock.reset();
+    if (self)
+        emit(end);
 }
 
 QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
@@ -178,18 +198,23 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
+    if (!lock) {
+        emit(FirmwareState::rollbackError(FirmwareErrorType::busy));
+        co_return;
+    }
     emit(FirmwareState::rollbackLoading(0, FirmwareUpdateProgress::upload, now()));
+    FirmwareState end = FirmwareState::rollbackSuccess();
     try {
         co_await rollbackSequence(std::move(conn));
-        if (self)
-            emit(FirmwareState::rollbackSuccess());
     } catch (const CommandFailed &) {
-        if (self)
-            emit(FirmwareState::rollbackError(FirmwareErrorType::rollback));
+        end = FirmwareState::rollbackError(FirmwareErrorType::rollback);
     } catch (const std::exception &) {
-        if (self)
-            emit(FirmwareState::rollbackError(FirmwareErrorType::unknown));
+        end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
     }
+    lock.reset();
+    if (self)
+        emit(end);
 }
 
 QCoro::Task<> FirmwareCubit::rollbackSequence(QStringList conn) {
@@ -240,9 +265,16 @@ QCoro::Task<> FirmwareCubit::setTime(QStringList conn) {
 QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, QStringList words,
                                       FirmwareErrorType onFailure) {
     QPointer<FirmwareCubit> self(this);
+    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
+    if (!lock) {
+        emit(FirmwareState::updateError(FirmwareErrorType::busy));
+        co_return;
+    }
     const auto pathOf = options_.mcumgrPath;
     const QString mcumgr = co_await pathOf();
-    const ProcessResult result = co_await runMcumgr(mcumgr, std::move(conn), std::move(words));
+    const ProcessResult result =
+        co_await runMcumgr(mcumgr, std::move(conn), std::move(words), options_.timeLimits);
+    lock.reset();
     // A tool that cannot be started is a failure like any other: these run without anyone
     // waiting for them, so there is no caller to hand an error to.
     if (!result.succeeded()) {

@@ -4,6 +4,8 @@
 #include "core/state_holder.h"
 #include "device/firmware/firmware_state.h"
 #include "device/util/get_mcumgr_binary.h"
+#include "device/util/mcumgr_command.h"
+#include "device/util/recorder_lock.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -23,18 +25,24 @@ struct FirmwareCubitOptions {
     std::chrono::milliseconds restartWaitLimit{5 * 60 * 1000};
     // Milliseconds since 1970-01-01 UTC, for the loading states.
     std::function<qint64()> now;
+    // Each operation has the recorder to itself for its whole sequence; one that finds it taken
+    // ends at once as `busy`.
+    RecorderLocking lock = lockEachOperation();
+    McumgrTimeLimits timeLimits;
 };
 
 // Runs the recorder's maintenance operations as fixed `mcumgr` sequences over the connection
-// arguments of a connected recorder, and publishes how they go. Nothing serialises the
-// operations: a caller that starts two gets both.
+// arguments of a connected recorder, and publishes how they go. One operation at a time: an
+// operation started while another (here, in the window or in another process) has the
+// recorder is refused before it sends anything. An update sends only a firmware image.
 class FirmwareCubit : public StateHolder<FirmwareState> {
     Q_OBJECT
 public:
     explicit FirmwareCubit(FirmwareCubitOptions options = {}, QObject *parent = nullptr);
 
     // Uploads the image into slot 1, test-boots it, waits for the recorder, confirms it and sets
-    // the clock. Completes when success or an error has been published.
+    // the clock. Completes when success or an error has been published. A file that is no
+    // firmware image ends it as `notAnImage` before anything is sent.
     QCoro::Task<> startFirmwareUpdate(QString path, QStringList conn);
     // Test-boots the image already in slot 1, waits for the recorder, confirms it and sets the
     // clock. Completes when success or an error has been published.
@@ -54,6 +62,7 @@ private:
     QCoro::Task<ProcessResult> run(QString mcumgr, QStringList conn, QStringList words);
     QCoro::Task<> waitForRestart(QString mcumgr, QStringList conn);
     QCoro::Task<> runAlone(QStringList conn, QStringList words, FirmwareErrorType onFailure);
+    std::shared_ptr<RecorderLock> lockRecorder(const QStringList &conn) const;
     qint64 now() const;
 
     FirmwareCubitOptions options_;

@@ -14,6 +14,10 @@ QString firmwareErrorTypeText(FirmwareErrorType type) {
         return S().deviceFirmwareErrorReset();
     case FirmwareErrorType::time:
         return S().deviceFirmwareErrorTime();
+    case FirmwareErrorType::notAnImage:
+        return S().deviceFirmwareNotAnImage();
+    case FirmwareErrorType::busy:
+        return S().deviceRecorderBusy();
     case FirmwareErrorType::unknown:
         break;
     }

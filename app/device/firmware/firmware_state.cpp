@@ -32,6 +32,10 @@ QString toString(FirmwareErrorType type) {
         return QStringLiteral("FirmwareErrorType.reset");
     case FirmwareErrorType::time:
         return QStringLiteral("FirmwareErrorType.time");
+    case FirmwareErrorType::notAnImage:
+        return QStringLiteral("FirmwareErrorType.notAnImage");
+    case FirmwareErrorType::busy:
+        return QStringLiteral("FirmwareErrorType.busy");
     case FirmwareErrorType::unknown:
         break;
     }

@@ -7,8 +7,10 @@
 namespace qorvin {
 
 // Which operation failed, or `unknown` when a sequence ended on an error rather than on a
-// failing command.
-enum class FirmwareErrorType { update, rollback, reset, time, unknown };
+// failing command. Nothing was sent for the last two: `notAnImage`, the file given for an
+// update is no firmware image; `busy`, another operation (in this or another process) had the
+// recorder.
+enum class FirmwareErrorType { update, rollback, reset, time, unknown, notAnImage, busy };
 
 // The step a loading state announces.
 enum class FirmwareUpdateProgress { upload, list, reset, confirm, time };

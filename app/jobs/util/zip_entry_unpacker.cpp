@@ -1,5 +1,6 @@
 #include "jobs/util/zip_entry_unpacker.h"
 
+#include "jobs/util/archive_pass.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
 
@@ -39,9 +40,10 @@ void failArchive(const QString &archivePath, const QString &reason) {
             .toStdString());
 }
 
-ZipEntryUnpacker::ZipEntryUnpacker(QString archivePath, int archiveFd)
+ZipEntryUnpacker::ZipEntryUnpacker(QString archivePath, int archiveFd, ArchivePass *pass)
     : archivePath_(std::move(archivePath))
-    , archiveFd_(archiveFd) {}
+    , archiveFd_(archiveFd)
+    , pass_(pass) {}
 
 ZipEntryUnpacker::~ZipEntryUnpacker() {
     if (archive_)
@@ -103,9 +105,10 @@ FileDigest ZipEntryUnpacker::copyStored(const PlannedEntry &entry, const QString
                              .arg(layout.compressedSize)
                              .arg(layout.size));
     ReplacingFileWriter writer(destination);
-    writer.digestWritten(true);
+    if (!pass_)
+        writer.digestWritten(true);
     writer.copyRange(archiveFd_, qint64(layout.dataOffset), qint64(layout.size), archivePath_);
-    const WrittenDigest digest = writer.finishDigest();
+    const WrittenDigest digest = pass_ ? pass_->entryDigest(entry.index) : writer.finishDigest();
     if (digest.crc32 != layout.crc32)
         failEntry(entry, QStringLiteral("CRC error"));
     writer.commit();

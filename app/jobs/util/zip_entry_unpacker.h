@@ -14,6 +14,8 @@ struct inflate_state;
 
 namespace qorvin {
 
+class ArchivePass;
+
 // A raw entry name as a message shows it: bytes that are not printable ASCII as \xNN.
 QString shownZipName(const QByteArray &rawName);
 
@@ -37,14 +39,15 @@ struct PlannedEntry {
 };
 
 // Unpacks entries of one archive into files, one at a time; one per worker thread. Stored
-// entries are copied in the kernel and their CRC-32 and SHA-256 read back from the page cache;
+// entries are copied in the kernel and their CRC-32 and SHA-256 read back from the page cache,
+// or, with an ArchivePass over the same archive, taken from that pass's one reading;
 // deflated entries stream through ISA-L's inflate, which also gives their CRC-32; everything
 // else (data descriptors, anything the layout does not cover) streams through libzip. Memory
 // stays a couple of pieces per entry whatever the sizes. Every entry's CRC-32 and size are
 // checked before its file gets its final name.
 class ZipEntryUnpacker {
 public:
-    ZipEntryUnpacker(QString archivePath, int archiveFd);
+    ZipEntryUnpacker(QString archivePath, int archiveFd, ArchivePass *pass = nullptr);
     ~ZipEntryUnpacker();
     ZipEntryUnpacker(const ZipEntryUnpacker &) = delete;
     ZipEntryUnpacker &operator=(const ZipEntryUnpacker &) = delete;
@@ -63,6 +66,7 @@ private:
 
     const QString archivePath_;
     const int archiveFd_;
+    ArchivePass *const pass_;
     zip *archive_ = nullptr;
     std::unique_ptr<inflate_state> inflater_;
 };

@@ -1,6 +1,7 @@
 #include "jobs/util/zip_extraction.h"
 
 #include "app_logger.h"
+#include "jobs/util/archive_pass.h"
 #include "jobs/util/file_copy.h"
 #include "jobs/util/file_system_error.h"
 #include "jobs/util/parallel_work.h"
@@ -158,10 +159,10 @@ void refuseOverlappingEntries(const std::vector<PlannedEntry> &planned,
 // Unpacks the planned entries in parallel, one file per thread at a time.
 void unpackInParallel(const std::vector<PlannedEntry> &planned, const QString &archivePath,
                       int archiveFd, const QString &exportDir,
-                      std::map<QString, FileDigest> *digests) {
+                      std::map<QString, FileDigest> *digests, ArchivePass *pass) {
     std::mutex mutex;
     forEachInParallel(planned.size(), fileWorkThreadsFor(planned.size()), [&]() -> ItemWork {
-        auto unpacker = std::make_shared<ZipEntryUnpacker>(archivePath, archiveFd);
+        auto unpacker = std::make_shared<ZipEntryUnpacker>(archivePath, archiveFd, pass);
         return [&, unpacker](std::size_t i) {
             const PlannedEntry &entry = planned[i];
             const FileDigest digest =
@@ -172,6 +173,20 @@ void unpackInParallel(const std::vector<PlannedEntry> &planned, const QString &a
             }
         };
     });
+}
+
+// The stored entries whose data lies where the layout says: the archive's one reading hashes
+// them (the others are read by their own unpacking).
+std::vector<ArchivePass::Range> storedRanges(const std::vector<PlannedEntry> &planned) {
+    constexpr quint16 kStored = 0;
+    std::vector<ArchivePass::Range> ranges;
+    for (const PlannedEntry &entry : planned) {
+        const ZipEntryLayout *layout = entry.layout;
+        if (layout && !layout->hasDataDescriptor() && layout->method == kStored &&
+            layout->compressedSize == layout->size)
+            ranges.push_back({entry.index, qint64(layout->dataOffset), qint64(layout->size)});
+    }
+    return ranges;
 }
 
 } // namespace
@@ -186,7 +201,8 @@ bool isTopLevelEntryName(const QByteArray &rawName) {
 }
 
 void extractTopLevelEntries(const QString &archivePath, const QString &exportDir,
-                            std::map<QString, FileDigest> *digests) {
+                            std::map<QString, FileDigest> *digests,
+                            std::optional<FileDigest> *archiveDigest) {
     int openError = 0;
     zip_t *opened = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError);
     if (!opened)
@@ -205,6 +221,10 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
     if (layout)
         attachLayout(archive.get(), *layout, planned);
     refuseOverlappingEntries(planned, archivePath);
+    // Starts reading at once, beside the checks below.
+    std::optional<ArchivePass> pass;
+    if (archiveDigest)
+        pass.emplace(fd, archivePath, storedRanges(planned));
 
     // A file already in the export is never replaced by different bytes: it may be the only
     // copy. Checked before anything is written.
@@ -219,7 +239,9 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
                                QStringLiteral(" already holds different files of the same name: ") +
                                clashes.join(QStringLiteral(", ")))
                                   .toStdString());
-    unpackInParallel(planned, archivePath, fd, exportDir, digests);
+    unpackInParallel(planned, archivePath, fd, exportDir, digests, pass ? &*pass : nullptr);
+    if (pass)
+        *archiveDigest = pass->archiveDigest();
 }
 
 } // namespace qorvin

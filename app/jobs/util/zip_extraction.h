@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace qorvin {
 
@@ -18,8 +19,11 @@ bool isTopLevelEntryName(const QByteArray &rawName);
 // archive order, each replacing a file of the same name. Symbolic-link entries are skipped.
 // Fails with FileSystemError when the archive cannot be read or a file cannot be written.
 // With `digests`, each written file's size and SHA-256, hashed as it is unpacked, go there by
-// file name. Blocking; meant for a worker thread.
+// file name. With `archiveDigest`, the archive's own size and SHA-256 go there (nothing when
+// it could not be read through); the archive is then read once for both, where its layout is
+// known. Blocking; meant for a worker thread.
 void extractTopLevelEntries(const QString &archivePath, const QString &exportDir,
-                            std::map<QString, FileDigest> *digests = nullptr);
+                            std::map<QString, FileDigest> *digests = nullptr,
+                            std::optional<FileDigest> *archiveDigest = nullptr);
 
 } // namespace qorvin

@@ -3,6 +3,7 @@
 #include "support/console_capture.h"
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -316,6 +317,136 @@ TEST_F(FirmwareSequences, ClientThatCannotBeStarted) {
     EXPECT_EQ(cubit.state(), FirmwareState::updateError(Error::reset));
     runToEnd(cubit.setTime(test::simulatorConn()));
     EXPECT_EQ(cubit.state(), FirmwareState::updateError(Error::time));
+}
+
+TEST_F(FirmwareSequences, NothingButAFirmwareImageIsSent) {
+    const QString text = dir_.path() + "/notes.bin";
+    test::writeFile(text, "Release notes, not firmware.\n");
+    const QString cut = dir_.path() + "/cut.bin";
+    test::writeFile(cut, test::readFile(image("2.0.0")).left(600));
+    const QString huge = dir_.path() + "/huge.bin";
+    test::writeFile(huge, test::readFile(image("2.0.0")));
+    ASSERT_TRUE(QFile::resize(huge, 200LL * 1024 * 1024));
+    for (const QString &path : {text, cut, huge, dir_.path() + "/missing.bin", dir_.path()}) {
+        SimulatedRecorder recorder;
+        FirmwareCubit cubit(quickOptions());
+        Published published(cubit);
+        runToEnd(cubit.startFirmwareUpdate(path, test::simulatorConn()));
+        EXPECT_EQ(texts(published.states), texts({FirmwareState::updateError(Error::notAnImage)}))
+            << path.toStdString();
+        EXPECT_TRUE(recorder.calls().isEmpty()) << path.toStdString();
+    }
+}
+
+// Another operation has the recorder (in another process, or another holder here): every
+// operation is refused before it sends anything, and the recorder is free again after one ends.
+TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
+    const QString path = image("2.0.0");
+    struct Case {
+        const char *what;
+        std::function<QCoro::Task<>(FirmwareCubit &)> start;
+        FirmwareState refused;
+    };
+    const std::vector<Case> cases{
+        {"update",
+         [&](FirmwareCubit &cubit) {
+             return cubit.startFirmwareUpdate(path, test::simulatorConn());
+         },
+         FirmwareState::updateError(Error::busy)},
+        {"rollback",
+         [](FirmwareCubit &cubit) { return cubit.startFirmwareRollback(test::simulatorConn()); },
+         FirmwareState::rollbackError(Error::busy)},
+        {"reset", [](FirmwareCubit &cubit) { return cubit.reset(test::simulatorConn()); },
+         FirmwareState::updateError(Error::busy)},
+        {"clock", [](FirmwareCubit &cubit) { return cubit.setTime(test::simulatorConn()); },
+         FirmwareState::updateError(Error::busy)},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder;
+        std::shared_ptr<RecorderLock> other = RecorderLock::tryAcquire("/dev/ttySIM0");
+        ASSERT_TRUE(other && other->held());
+        FirmwareCubit cubit(quickOptions());
+        Published published(cubit);
+        runToEnd(c.start(cubit));
+        EXPECT_EQ(texts(published.states), texts({c.refused})) << c.what;
+        EXPECT_TRUE(recorder.calls().isEmpty()) << c.what;
+
+        other.reset();
+        FirmwareCubit again(quickOptions());
+        Published after(again);
+        runToEnd(c.start(again));
+        EXPECT_FALSE(recorder.calls().isEmpty()) << c.what;
+        for (const FirmwareState &state : after.states)
+            EXPECT_NE(state, c.refused) << c.what;
+        EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << c.what << " gave it back";
+    }
+
+    // Two holders in one process: the second waits for nobody and sends nothing.
+    SimulatedRecorder recorder({{"restartSeconds", 1}});
+    FirmwareCubit first(quickOptions());
+    FirmwareCubit second(quickOptions());
+    bool firstDone = false;
+    [](QCoro::Task<> task, bool &done) -> QCoro::Task<> {
+        co_await task;
+        done = true;
+    }(first.startFirmwareUpdate(path, test::simulatorConn()), firstDone);
+    runToEnd(second.startFirmwareRollback(test::simulatorConn()));
+    EXPECT_FALSE(firstDone);
+    EXPECT_EQ(second.state(), FirmwareState::rollbackError(Error::busy));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, kPatience));
+    EXPECT_EQ(first.state(), FirmwareState::updateSuccess());
+    EXPECT_EQ(recorder.calls().filter("image test").size(), 1);
+}
+
+// A command that never ends is stopped at its time limit and ends its operation as the failing
+// command it is; an upload is given time by its size, so a slow one still succeeds.
+TEST_F(FirmwareSequences, ACommandThatNeverEndsEndsItsOperation) {
+    const QString path = image("2.0.0");
+    const auto hang = [](const char *command, int seconds) {
+        return QJsonArray{QJsonObject{{"command", command}, {"delay", seconds}}};
+    };
+    struct Case {
+        const char *what;
+        QJsonArray faults;
+        std::function<QCoro::Task<>(FirmwareCubit &)> start;
+        qint64 uploadBytesPerSecond;
+        FirmwareState end;
+    };
+    const auto update = [&](FirmwareCubit &cubit) {
+        return cubit.startFirmwareUpdate(path, test::simulatorConn());
+    };
+    const auto rollback = [](FirmwareCubit &cubit) {
+        return cubit.startFirmwareRollback(test::simulatorConn());
+    };
+    const qint64 quick = 1000000000;
+    const std::vector<Case> cases{
+        {"upload", hang("image upload", 600), update, quick,
+         FirmwareState::updateError(Error::update)},
+        {"list after the upload", hang("image list", 600), update, quick,
+         FirmwareState::updateError(Error::update)},
+        {"confirmation", hang("image confirm", 600), update, quick,
+         FirmwareState::updateError(Error::update)},
+        {"rollback's test", hang("image test", 600), rollback, quick,
+         FirmwareState::rollbackError(Error::rollback)},
+        {"reset", hang("reset", 600),
+         [](FirmwareCubit &cubit) { return cubit.reset(test::simulatorConn()); }, quick,
+         FirmwareState::updateError(Error::reset)},
+        {"clock", hang("datetime", 600),
+         [](FirmwareCubit &cubit) { return cubit.setTime(test::simulatorConn()); }, quick,
+         FirmwareState::updateError(Error::time)},
+        // 4 kB at 500 B/s: eight more seconds for the upload than for any other command.
+        {"a slow upload", hang("image upload", 3), update, 500, FirmwareState::updateSuccess()},
+    };
+    for (const Case &c : cases) {
+        SimulatedRecorder recorder({{"failures", c.faults}});
+        FirmwareCubitOptions options = quickOptions();
+        options.timeLimits.perCommand = 2s;
+        options.timeLimits.uploadBytesPerSecond = c.uploadBytesPerSecond;
+        FirmwareCubit cubit(options);
+        runToEnd(c.start(cubit));
+        EXPECT_EQ(cubit.state(), c.end) << c.what;
+        EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << c.what << " gave it back";
+    }
 }
 
 TEST(FirmwareCubit, SlotHashesFromImageLists) {

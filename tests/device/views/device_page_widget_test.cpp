@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLabel>
@@ -206,7 +208,21 @@ TEST_F(DevicePage, DropChecksComeInTheirOrder) {
         {"not connected, wrong type", false, {"notes.txt"}, {disconnected}},
         {"not connected, image", false, {"a.bin"}, {disconnected}},
         {"nothing dropped", true, {}, {}},
+        {"a text file named .bin",
+         true,
+         {"notes.bin"},
+         {"This file is not a firmware image. Please upload a .bin firmware file for the "
+          "device."}},
+        {"200 MB named .bin",
+         true,
+         {"huge.bin"},
+         {"This file is too large to be a firmware image for the device."}},
+        {"a folder named .bin", true, {"folder.bin"}, {"The firmware file cannot be read."}},
     };
+    test::writeFile(settingsDir_.path() + "/notes.bin", "Release notes, not firmware.\n");
+    test::makeFirmwareImage(settingsDir_.path() + "/huge.bin", "2.0.0");
+    ASSERT_TRUE(QFile::resize(settingsDir_.path() + "/huge.bin", 200LL * 1024 * 1024));
+    QDir().mkpath(settingsDir_.path() + "/folder.bin");
     show();
     for (const Case &c : cases) {
         if (c.connected)
@@ -411,6 +427,13 @@ TEST_F(DevicePage, ListenerReactions) {
         {FirmwareState::updateError(FirmwareErrorType::update),
          "Error updating firmware. Please try again.", true},
         {FirmwareState::rollbackSuccess(), "Firmware rolled back successfully", false},
+        {FirmwareState::updateError(FirmwareErrorType::notAnImage),
+         "This file is not a firmware image. Please upload a .bin firmware file for the device.",
+         true},
+        {FirmwareState::rollbackError(FirmwareErrorType::busy),
+         "The device is busy with another operation. Please wait until it has finished and try "
+         "again.",
+         true},
     };
     show();
     for (const Case &c : cases) {

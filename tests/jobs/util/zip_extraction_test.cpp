@@ -182,7 +182,9 @@ FileDigest digestOf(const QByteArray &data) {
                              QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex())};
 }
 
-class ZipExtractionTest : public ::testing::Test {
+// Each case runs twice: entries read back from what was written, and entries and the archive
+// hashed together from one reading of the archive (as an import does, for its manifest).
+class ZipExtractionTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         archive = dir.path() + "/drop.zip";
@@ -194,7 +196,13 @@ protected:
     std::optional<QString> extract(const QByteArray &bytes) {
         writeFile(archive, bytes);
         try {
-            extractTopLevelEntries(archive, exportDir, &digests);
+            if (!GetParam()) {
+                extractTopLevelEntries(archive, exportDir, &digests);
+                return std::nullopt;
+            }
+            std::optional<FileDigest> archiveDigest;
+            extractTopLevelEntries(archive, exportDir, &digests, &archiveDigest);
+            EXPECT_EQ(archiveDigest, digestOf(bytes));
             return std::nullopt;
         } catch (const FileSystemError &failure) {
             return QString::fromUtf8(failure.what());
@@ -207,7 +215,7 @@ protected:
     std::map<QString, FileDigest> digests;
 };
 
-TEST_F(ZipExtractionTest, EveryKindOfEntryArrivesWithItsDigest) {
+TEST_P(ZipExtractionTest, EveryKindOfEntryArrivesWithItsDigest) {
     // The 24 MB deflated entry inflates over many pieces of input and output; entries with data
     // descriptors go through libzip. Several at once keep the workers busy.
     std::vector<FixtureEntry> entries{
@@ -253,7 +261,7 @@ TEST_F(ZipExtractionTest, EveryKindOfEntryArrivesWithItsDigest) {
     }
 }
 
-TEST_F(ZipExtractionTest, BadEntriesFailWithoutLeavingPartFiles) {
+TEST_P(ZipExtractionTest, BadEntriesFailWithoutLeavingPartFiles) {
     const QByteArray data = signalLike(300000, 9);
     const quint32 wrongCrc = crcOf(data) ^ 1;
     const QByteArray large = signalLike(24 << 20, 9);
@@ -312,7 +320,7 @@ TEST_F(ZipExtractionTest, BadEntriesFailWithoutLeavingPartFiles) {
     }
 }
 
-TEST_F(ZipExtractionTest, EntriesBeforeAFailedOneStillArrive) {
+TEST_P(ZipExtractionTest, EntriesBeforeAFailedOneStillArrive) {
     std::vector<FixtureEntry> entries;
     for (int i = 0; i < 6; ++i)
         entries.push_back({.name = QByteArray("rec_") + QByteArray::number(i) + ".lmr",
@@ -329,6 +337,11 @@ TEST_F(ZipExtractionTest, EntriesBeforeAFailedOneStillArrive) {
     for (const QString &name : arrived)
         EXPECT_FALSE(isPartialFileName(name)) << name.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Hashing, ZipExtractionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "OneReading" : "ReadBack";
+                         });
 
 TEST(FileCopy, KernelCopyDigestsWhatWasWritten) {
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "support/console_capture.h"
 #include "support/test_support.h"
 #include "support/tools_on_path.h"
+#include "test_paths.h"
 
 #include <QCoroTask>
 #include <QFile>

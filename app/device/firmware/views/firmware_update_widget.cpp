@@ -10,6 +10,7 @@
 #include "device/device_cubit.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/firmware/firmware_file.h"
+#include "device/firmware/firmware_image_check.h"
 #include "device/firmware/views/firmware_drop_area.h"
 #include "device/views/page_messages.h"
 #include "l10n/s.h"
@@ -161,9 +162,16 @@ void FirmwareUpdateWidget::onDragDone(const QList<QUrl> &files) {
         showPageMessage(S().deviceFirmwareDropErrorCount(), true);
         return;
     }
+    // Nothing but a firmware image goes to the recorder.
+    const QString path = files.first().toLocalFile();
+    const FirmwareImageProblem problem = checkFirmwareImage(path);
+    if (problem != FirmwareImageProblem::none) {
+        showPageMessage(firmwareImageProblemText(problem), true);
+        return;
+    }
     const QStringList conn = connected->conn;
     showPageMessage(S().firmwareUpdateWarning(), false);
-    firmware_.startFirmwareUpdate(files.first().toLocalFile(), conn);
+    firmware_.startFirmwareUpdate(path, conn);
 }
 
 } // namespace qorvin
