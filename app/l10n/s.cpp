@@ -753,6 +753,8 @@ QString S::webEngineWithoutSandbox() const {
     return message("webEngineWithoutSandbox",
                    QStringLiteral("Qorvin Researcher runs as root: the sign-in and document pages "
                                   "run without the web engine's sandbox."));
+}
+
 QString S::deviceFirmwareNotAnImage() const {
     return message("deviceFirmwareNotAnImage",
                    QStringLiteral("This file is not a firmware image. Please upload a .bin "
