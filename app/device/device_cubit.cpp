@@ -23,12 +23,6 @@ void console(const QString &line) {
     qDebug().noquote() << line;
 }
 
-// Command words, built outside the await expressions (GCC 12 cannot keep braced lists of
-// temporaries in a coroutine frame).
-QStringList words(const char *first, const char *second) {
-    return {QLatin1String(first), QLatin1String(second)};
-}
-
 // The first group of the first match, or the empty string.
 QString firstGroup(const QRegularExpression &expression, const QString &text) {
     const QRegularExpressionMatch match = expression.match(text);
@@ -81,6 +75,7 @@ QCoro::Task<> DeviceCubit::check(int nmpRetries) {
     }
     console(QStringLiteral("No device found"));
     console(QString());
+    setRecorderProblem(RecorderProblemKind::none, QString());
     disconnectDevice();
     --checksRunning_;
     Q_EMIT checkEnded();
@@ -107,43 +102,47 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         if (!retrying)
             Q_EMIT self->checkEnded();
     });
-    const auto pathOf = options_.mcumgrPath;
-    const QString mcumgr = co_await pathOf();
+    const RecorderCommandsOptions commandOptions{options_.transport, options_.mcumgrPath,
+                                                 options_.native, options_.timeLimits};
+    std::unique_ptr<RecorderCommands> commands =
+        co_await makeRecorderCommands(commandOptions, conn);
     if (!self)
         co_return;
     console(QStringLiteral("Connecting to device"));
     std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
     if (!lock) {
         console(QStringLiteral("The recorder is busy with another operation"));
-        setMcumgrProblem(S().deviceRecorderBusy());
+        setRecorderProblem(RecorderProblemKind::operation, S().deviceRecorderBusy());
         co_return;
     }
-    const McumgrTimeLimits limits = options_.timeLimits;
 
-    const ProcessResult stats =
-        co_await runMcumgr(mcumgr, conn, words("stat", "qorvin_stats"), limits);
+    const RecorderAnswer<double> stats = co_await commands->readVoltage();
     if (!self)
         co_return;
-    if (!stats.started) {
+    if (stats.reply.status == RecorderReply::Status::unavailable) {
         // Said once per check: the attempt ends here, before any further command.
-        const QString problem =
-            QStringLiteral("mcumgr cannot be run: %1 (%2)").arg(mcumgr, stats.errorString);
-        console(problem);
-        setMcumgrProblem(problem);
+        console(stats.reply.problem);
+        setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
         co_return;
     }
-    setMcumgrProblem(QString());
-    if (stats.exitCode != 0) {
-        if (!stats.stdErr.contains(QLatin1String("NMP"))) {
+    if (!stats.reply.ok()) {
+        if (!stats.reply.busy) {
+            setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
             console(QStringLiteral("Error getting device stats"));
             console(QString());
             co_return;
         }
         if (nmpRetries >= options_.nmpRetryLimit) {
             console(QStringLiteral("Device does not answer; no further retry"));
+            if (stats.reply.problem.isEmpty())
+                setRecorderProblem(RecorderProblemKind::silent,
+                                   QStringLiteral("the recorder does not answer"));
+            else
+                setRecorderProblem(stats.reply.problemKind, stats.reply.problem);
             co_return;
         }
         // Nobody is kept from the recorder while this check waits.
+        commands.reset();
         lock.reset();
         co_await pause(options_.nmpRetryDelay);
         if (self) {
@@ -152,36 +151,35 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
         }
         co_return;
     }
+    setRecorderProblem(RecorderProblemKind::none, QString());
 
-    const ProcessResult cpu =
-        co_await runMcumgr(mcumgr, conn, words("stat", "cpuinfo_stats"), limits);
+    const RecorderAnswer<QString> cpu = co_await commands->readCpuID();
     if (!self)
         co_return;
-    if (!cpu.succeeded()) {
+    if (!cpu.reply.ok()) {
         console(QStringLiteral("Error getting cpu stats"));
         console(QString());
         co_return;
     }
 
-    const ProcessResult images = co_await runMcumgr(mcumgr, conn, words("image", "list"), limits);
+    const RecorderAnswer<RecorderImages> images = co_await commands->listImages();
     if (!self)
         co_return;
-    if (!images.succeeded()) {
+    if (!images.reply.ok()) {
         console(QStringLiteral("Error getting device versions"));
         console(QString());
         co_return;
     }
 
-    const QMap<QString, QString> versions = getSlotVersions(images.stdOut);
+    const QMap<QString, QString> &versions = images.value.versions;
     QStringList slotTexts;
     for (auto it = versions.begin(); it != versions.end(); ++it)
         slotTexts << it.key() + QStringLiteral(": ") + it.value();
     console(QStringLiteral("Slot versions: {") + slotTexts.join(QStringLiteral(", ")) +
             QLatin1Char('}'));
 
-    emitDeviceStateConnected(conn, getCpuVersion(cpu.stdOut), versions.value(QStringLiteral("0")),
-                             nullptr, versions.value(QStringLiteral("1")),
-                             getVoltage(stats.stdOut));
+    emitDeviceStateConnected(conn, cpu.value, versions.value(QStringLiteral("0")), nullptr,
+                             versions.value(QStringLiteral("1")), stats.value);
 }
 
 QString DeviceCubit::getCpuVersion(const QString &statOutput) {
@@ -280,11 +278,12 @@ void DeviceCubit::close() {
     StateHolderBase::close();
 }
 
-void DeviceCubit::setMcumgrProblem(const QString &problem) {
-    if (problem == mcumgrProblem_)
+void DeviceCubit::setRecorderProblem(RecorderProblemKind kind, const QString &problem) {
+    if (problem == recorderProblem_ && kind == recorderProblemKind_)
         return;
-    mcumgrProblem_ = problem;
-    Q_EMIT mcumgrProblemChanged();
+    recorderProblem_ = problem;
+    recorderProblemKind_ = kind;
+    Q_EMIT recorderProblemChanged();
 }
 
 } // namespace qorvin

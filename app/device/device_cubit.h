@@ -3,6 +3,7 @@
 #include "auth/auth_state.h"
 #include "core/state_holder.h"
 #include "device/device_state.h"
+#include "device/recorder/recorder_transport.h"
 #include "device/util/get_mcumgr_binary.h"
 #include "device/util/mcumgr_command.h"
 #include "device/util/recorder_lock.h"
@@ -23,6 +24,9 @@ class DeviceGqlRepository;
 struct DeviceCubitOptions {
     std::shared_ptr<RecorderPort> port = systemRecorderPort();
     std::function<QCoro::Task<QString>()> mcumgrPath = getMcumgrBinaryPath;
+    // Which way commands reach the recorder; absent: the preference at the time of each check.
+    std::optional<RecorderTransport> transport;
+    NativeRecorderOptions native;
     // Attach polling: one check per period, at most `pollTicks` checks.
     std::chrono::milliseconds pollPeriod{1000};
     int pollTicks = 5;
@@ -94,12 +98,14 @@ public:
     bool isPolling() const { return connectTimer_.isActive(); }
     // Whether a check is still under way (or waiting to retry).
     bool isChecking() const { return checksRunning_ > 0; }
-    // Why the last check could not ask the recorder: `mcumgr` cannot be run (its path and the
-    // system's reason), or another operation has the recorder. Empty when it could.
-    QString mcumgrProblem() const { return mcumgrProblem_; }
+    // Why the last check could not reach the recorder: the tool cannot be run (its path and the
+    // system's reason), the port is refused or busy, the recorder does not answer, or another
+    // operation has the recorder. Empty when it was reached.
+    QString recorderProblem() const { return recorderProblem_; }
+    RecorderProblemKind recorderProblemKind() const { return recorderProblemKind_; }
 
 signals:
-    void mcumgrProblemChanged();
+    void recorderProblemChanged();
     // A check has ended: it published its result, or a command failed and it left the state
     // as it was. Not sent when the check hands over to a retry.
     void checkEnded();
@@ -110,13 +116,14 @@ protected:
 private:
     QCoro::Task<> check(int nmpRetries);
     QCoro::Task<> connectAttempt(QStringList conn, int nmpRetries);
-    void setMcumgrProblem(const QString &problem);
+    void setRecorderProblem(RecorderProblemKind kind, const QString &problem);
 
     DeviceCubitOptions options_;
     QTimer connectTimer_;
     int ticks_ = 0;
     int checksRunning_ = 0;
-    QString mcumgrProblem_;
+    QString recorderProblem_;
+    RecorderProblemKind recorderProblemKind_ = RecorderProblemKind::none;
 };
 
 } // namespace qorvin

@@ -143,6 +143,31 @@ QString S::deviceDisconnected() const {
     return message("deviceDisconnected", QStringLiteral("Not Connected"));
 }
 
+QString S::deviceProblemDenied() const {
+    return message("deviceProblemDenied",
+                   QStringLiteral("The device is attached, but this user may not open its port. "
+                                  "Add your user to the \"dialout\" group and sign in to the "
+                                  "computer again, or install the Qorvin Researcher package, "
+                                  "whose device rule gives access."));
+}
+
+QString S::deviceProblemBusy() const {
+    return message("deviceProblemBusy",
+                   QStringLiteral("The device's port is in use by another program. Close that "
+                                  "program, then press Refresh."));
+}
+
+QString S::deviceProblemSilent() const {
+    return message("deviceProblemSilent",
+                   QStringLiteral("The device is attached but does not answer. Unplug it, plug "
+                                  "it in again, then press Refresh."));
+}
+
+QString S::deviceProblemOther() const {
+    return message("deviceProblemOther",
+                   QStringLiteral("The device is attached but cannot be reached."));
+}
+
 QString S::deviceHomeTitle() const {
     return message("deviceHomeTitle", QStringLiteral("Device Home"));
 }

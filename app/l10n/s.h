@@ -70,6 +70,10 @@ public:
     [[nodiscard]] QString deviceCpuID() const;
     [[nodiscard]] QString deviceCurrentVersion() const;
     [[nodiscard]] QString deviceDisconnected() const;
+    [[nodiscard]] QString deviceProblemDenied() const;
+    [[nodiscard]] QString deviceProblemBusy() const;
+    [[nodiscard]] QString deviceProblemSilent() const;
+    [[nodiscard]] QString deviceProblemOther() const;
     [[nodiscard]] QString deviceHomeTitle() const;
     [[nodiscard]] QString devicePreviousVersion() const;
     [[nodiscard]] QString deviceRefresh() const;

@@ -1,5 +1,6 @@
 #include "platform/recorder_port.h"
 
+#include "platform/recorder_port_override.h"
 #include "platform/recorder_simulator.h"
 #include "platform/simulated_recorder_port.h"
 
@@ -14,6 +15,8 @@
 namespace qorvin {
 
 std::shared_ptr<RecorderPort> systemRecorderPort() {
+    if (const std::optional<QString> path = recorderPortOverride())
+        return std::make_shared<OverriddenRecorderPort>(*path);
     if (recorderSimulatorStateFile())
         return std::make_shared<SimulatedRecorderPort>();
 #if defined(Q_OS_MACOS)

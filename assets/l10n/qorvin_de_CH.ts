@@ -220,6 +220,22 @@
         <translation>Vorherige Version</translation>
     </message>
     <message>
+        <source>deviceProblemBusy</source>
+        <translation>Der Anschluss des Geräts wird von einem anderen Programm verwendet. Schliessen Sie dieses Programm und drücken Sie dann auf Aktualisieren.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDenied</source>
+        <translation>Das Gerät ist angeschlossen, aber dieser Benutzer darf seinen Anschluss nicht öffnen. Fügen Sie Ihren Benutzer der Gruppe «dialout» hinzu und melden Sie sich erneut am Computer an, oder installieren Sie das Paket Qorvin Researcher, dessen Geräteregel den Zugriff erlaubt.</translation>
+    </message>
+    <message>
+        <source>deviceProblemOther</source>
+        <translation>Das Gerät ist angeschlossen, aber nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>deviceProblemSilent</source>
+        <translation>Das Gerät ist angeschlossen, antwortet aber nicht. Ziehen Sie es ab, schliessen Sie es wieder an und drücken Sie dann auf Aktualisieren.</translation>
+    </message>
+    <message>
         <source>deviceRefresh</source>
         <translation>Aktualisieren</translation>
     </message>

@@ -220,6 +220,22 @@
         <translation>Previous Version</translation>
     </message>
     <message>
+        <source>deviceProblemBusy</source>
+        <translation>The device&apos;s port is in use by another program. Close that program, then press Refresh.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDenied</source>
+        <translation>The device is attached, but this user may not open its port. Add your user to the &quot;dialout&quot; group and sign in to the computer again, or install the Qorvin Researcher package, whose device rule gives access.</translation>
+    </message>
+    <message>
+        <source>deviceProblemOther</source>
+        <translation>The device is attached but cannot be reached.</translation>
+    </message>
+    <message>
+        <source>deviceProblemSilent</source>
+        <translation>The device is attached but does not answer. Unplug it, plug it in again, then press Refresh.</translation>
+    </message>
+    <message>
         <source>deviceRefresh</source>
         <translation>Refresh</translation>
     </message>

@@ -220,6 +220,22 @@
         <translation>Version précédente</translation>
     </message>
     <message>
+        <source>deviceProblemBusy</source>
+        <translation>Le port du dispositif est utilisé par un autre programme. Fermez ce programme, puis appuyez sur Actualiser.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDenied</source>
+        <translation>Le dispositif est branché, mais cet utilisateur ne peut pas ouvrir son port. Ajoutez votre utilisateur au groupe « dialout » puis reconnectez-vous à l&apos;ordinateur, ou installez le paquet Qorvin Researcher, dont la règle de périphérique donne l&apos;accès.</translation>
+    </message>
+    <message>
+        <source>deviceProblemOther</source>
+        <translation>Le dispositif est branché mais injoignable.</translation>
+    </message>
+    <message>
+        <source>deviceProblemSilent</source>
+        <translation>Le dispositif est branché mais ne répond pas. Débranchez-le, rebranchez-le, puis appuyez sur Actualiser.</translation>
+    </message>
+    <message>
         <source>deviceRefresh</source>
         <translation>Actualiser</translation>
     </message>

@@ -16,13 +16,15 @@ const std::vector<Command> &commands() {
                         "staging directory (and on into the export data/<today>/NAME, analysed)."),
          cardsCommand},
         {QStringLiteral("device"),
-         QStringLiteral("qorvin device [--json]\n"
+         QStringLiteral("qorvin device [--json] [--transport mcumgr|native]\n"
                         "  qorvin device register\n"
-                        "  qorvin device reset|sync-clock"),
+                        "  qorvin device reset|sync-clock [--transport mcumgr|native]"),
          QStringLiteral("Look for the recorder once and print what it reports: CPU id, supply "
                         "voltage and battery, firmware versions, and when signed in whether the "
                         "server knows it; or register it on the server for your organisation, "
-                        "restart it, or set its clock to now."),
+                        "restart it, or set its clock to now. --transport chooses the mcumgr tool "
+                        "or the built-in client (default: the tool if it can run, else the "
+                        "built-in client)."),
          deviceCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
@@ -39,8 +41,8 @@ const std::vector<Command> &commands() {
                         "owner)."),
          fhirCommand},
         {QStringLiteral("firmware"),
-         QStringLiteral("qorvin firmware update FILE\n"
-                        "  qorvin firmware rollback"),
+         QStringLiteral("qorvin firmware update FILE [--transport mcumgr|native]\n"
+                        "  qorvin firmware rollback [--transport mcumgr|native]"),
          QStringLiteral("Put a .bin firmware image on the recorder, or go back to the image it "
                         "keeps in its second slot, printing each state as it comes."),
          firmwareCommand},

@@ -142,16 +142,18 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
 
 // Restarts the recorder or sets its clock. Success publishes nothing, so only a failure has a
 // state to print.
-QCoro::Task<int> maintain(const Command &command, const QString &action) {
+QCoro::Task<int> maintain(const Command &command, const QString &action,
+                          std::optional<RecorderTransport> transport) {
     const bool reset = action == u"reset";
     if (!reset && action != u"sync-clock")
         co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
     const RecorderLocking lock = keepFirstLock();
-    const std::optional<QStringList> conn = co_await connectedRecorder(lock);
+    const std::optional<QStringList> conn = co_await connectedRecorder(lock, transport);
     if (!conn)
         co_return kJobFailed;
     FirmwareCubitOptions options;
     options.lock = lock;
+    options.transport = transport;
     FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
                      [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
@@ -174,6 +176,8 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
     parser.addOption(jsonOption);
+    const QCommandLineOption transportChoice = transportOption();
+    parser.addOption(transportChoice);
     parser.addPositionalArgument(
         QStringLiteral("action"),
         QStringLiteral("register: register the recorder on the server; reset: restart it; "
@@ -181,12 +185,18 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
         QStringLiteral("[register|reset|sync-clock]"));
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {0, 1}))
         co_return *stop;
+    const auto chosen = chosenTransport(parser, transportChoice);
+    if (const QString *problem = std::get_if<QString>(&chosen))
+        co_return usageError(command, *problem);
+    const std::optional<RecorderTransport> transport =
+        std::get<std::optional<RecorderTransport>>(chosen);
     const bool registering = !parser.positionalArguments().isEmpty() &&
                              parser.positionalArguments().first() == QStringLiteral("register");
     if (!registering && !parser.positionalArguments().isEmpty())
-        co_return co_await maintain(command, parser.positionalArguments().first());
+        co_return co_await maintain(command, parser.positionalArguments().first(), transport);
 
-    const std::unique_ptr<DeviceCubit> found = co_await lookForRecorder();
+    const std::unique_ptr<DeviceCubit> found =
+        co_await lookForRecorder(lockEachOperation(), transport);
     if (!found)
         co_return kJobFailed;
     DeviceCubit &cubit = *found;

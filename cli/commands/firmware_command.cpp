@@ -21,8 +21,15 @@ bool endedWell(const FirmwareState &state) {
 QCoro::Task<int> firmwareCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("firmware"));
     QCommandLineParser parser;
+    const QCommandLineOption transportChoice = transportOption();
+    parser.addOption(transportChoice);
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 2}))
         co_return *stop;
+    const auto chosen = chosenTransport(parser, transportChoice);
+    if (const QString *problem = std::get_if<QString>(&chosen))
+        co_return usageError(command, *problem);
+    const std::optional<RecorderTransport> transport =
+        std::get<std::optional<RecorderTransport>>(chosen);
     const QStringList words = parser.positionalArguments();
     const QString action = words.first();
     const bool update = action == u"update";
@@ -52,11 +59,12 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
 
     // The connection check and the sequence are one operation on the recorder.
     const RecorderLocking lock = keepFirstLock();
-    const std::optional<QStringList> conn = co_await connectedRecorder(lock);
+    const std::optional<QStringList> conn = co_await connectedRecorder(lock, transport);
     if (!conn)
         co_return kJobFailed;
     FirmwareCubitOptions options;
     options.lock = lock;
+    options.transport = transport;
     FirmwareCubit cubit(options);
     QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
                      [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });

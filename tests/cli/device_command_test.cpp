@@ -1,4 +1,6 @@
+#include "platform/recorder_port_override.h"
 #include "support/simulated_recorder.h"
+#include "support/smp_simulator.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -59,6 +61,31 @@ TEST(DeviceCommand, WhatTheRecorderReports) {
         EXPECT_EQ(result.stdOut, c.stdOut) << c.what;
         EXPECT_TRUE(result.stdErr.contains(c.stdErrPart)) << c.what << result.stdErr.toStdString();
     }
+}
+
+// With no tool to run, the built-in client reads the recorder the simulator serves over SMP and
+// the command prints the same lines; maintenance goes the same way.
+TEST(DeviceCommand, TheNativeClientPrintsTheSameLines) {
+    SimulatedRecorder recorder;
+    test::SmpSimulator simulator;
+    ASSERT_FALSE(simulator.port().isEmpty());
+    qputenv(kRecorderPortVariable, simulator.port().toUtf8());
+    test::IsolatedHome home;
+    const test::CliResult device = test::runCli({"device", "--transport", "native"}, home);
+    EXPECT_EQ(device.exitCode, 0) << device.stdErr.toStdString();
+    EXPECT_EQ(device.stdOut, "connected: yes\nport: " + simulator.port() +
+                                 "\ncpu id: 3735928559\nvoltage: 4012 mV\nbattery: 80%\n"
+                                 "current version: 1.1.0\nprevious version: 1.0.0\n");
+    const test::CliResult clock = test::runCli({"device", "sync-clock"}, home);
+    EXPECT_EQ(clock.stdOut, "clock set\n") << clock.stdErr.toStdString();
+    EXPECT_FALSE(recorder.state().value("clock").toString().isEmpty());
+    EXPECT_TRUE(recorder.calls().isEmpty());
+
+    const test::CliResult unknown = test::runCli({"device", "--transport", "pigeon"}, home);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.stdErr.contains("unknown transport: pigeon"))
+        << unknown.stdErr.toStdString();
+    qunsetenv(kRecorderPortVariable);
 }
 
 } // namespace

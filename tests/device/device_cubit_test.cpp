@@ -48,7 +48,7 @@ TEST(DeviceCubitWithSimulator, StartUpFindsAndReadsTheRecorder) {
     EXPECT_EQ(connected.deviceData, nullptr);
     EXPECT_EQ(recorder.calls(),
               (QStringList{"stat qorvin_stats", "stat cpuinfo_stats", "image list"}));
-    EXPECT_TRUE(cubit.mcumgrProblem().isEmpty());
+    EXPECT_TRUE(cubit.recorderProblem().isEmpty());
 }
 
 TEST(DeviceCubitWithSimulator, StartUpWithoutRecorderEndsDisconnected) {
@@ -173,14 +173,14 @@ TEST(DeviceCubitWithSimulator, ACheckLeavesARecorderInUseAlone) {
     ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }));
     EXPECT_TRUE(cubit.state().isInitial());
     EXPECT_TRUE(recorder.calls().isEmpty());
-    EXPECT_EQ(cubit.mcumgrProblem(),
+    EXPECT_EQ(cubit.recorderProblem(),
               "The device is busy with another operation. Please wait until it has finished "
               "and try again.");
 
     other.reset();
     cubit.checkForDevice();
     ASSERT_TRUE(waitFor([&] { return cubit.state().connected(); }));
-    EXPECT_TRUE(cubit.mcumgrProblem().isEmpty());
+    EXPECT_TRUE(cubit.recorderProblem().isEmpty());
     EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << "the check gave the recorder back";
 }
 
@@ -220,10 +220,12 @@ TEST(DeviceCubitWithSimulator, AMissingOrNonExecutableClientIsSaidOncePerCheck) 
         test::ConsoleCapture console;
         DeviceCubitOptions options;
         options.mcumgrPath = [path]() -> QCoro::Task<QString> { co_return path; };
+        // The tool alone: automatically, the native client would take over.
+        options.transport = RecorderTransport::mcumgr;
         DeviceCubit cubit(options);
-        QSignalSpy problems(&cubit, &DeviceCubit::mcumgrProblemChanged);
+        QSignalSpy problems(&cubit, &DeviceCubit::recorderProblemChanged);
         ASSERT_TRUE(waitFor([&] { return console.count(path, true) == 1; }));
-        EXPECT_TRUE(cubit.mcumgrProblem().contains(path));
+        EXPECT_TRUE(cubit.recorderProblem().contains(path));
         QCoro::waitFor(cubit.checkForDevice());
         ASSERT_TRUE(waitFor([&] { return console.count(path, true) == 2; }));
         QTest::qWait(100);

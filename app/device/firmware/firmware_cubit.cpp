@@ -1,7 +1,6 @@
 #include "device/firmware/firmware_cubit.h"
 
 #include "device/firmware/firmware_image_check.h"
-#include "device/util/mcumgr_command.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -35,15 +34,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Command words, built outside the await expressions (GCC 12 cannot keep braced lists of
-// temporaries in a coroutine frame).
-QStringList words(std::initializer_list<const char *> parts) {
-    QStringList list;
-    for (const char *part : parts)
-        list << QLatin1String(part);
-    return list;
-}
-
 QString slotOneHash(const QMap<QString, QString> &hashes) {
     const QString hash = hashes.value(QStringLiteral("1"));
     if (hash.isEmpty())
@@ -51,14 +41,17 @@ QString slotOneHash(const QMap<QString, QString> &hashes) {
     return hash;
 }
 
-void requireSuccess(const ProcessResult &result) {
-    if (result.exitCode != 0)
-        throw CommandFailed(result.stdErr.toStdString());
+// A command that could not be sent ends the sequence as an error; one that failed, as a failure.
+void requireSuccess(const RecorderReply &reply) {
+    if (reply.status == RecorderReply::Status::unavailable)
+        throw SequenceError(reply.error.toStdString());
+    if (!reply.ok())
+        throw CommandFailed(reply.error.toStdString());
 }
 
-void logResult(const ProcessResult &result) {
-    console(QString::number(result.exitCode));
-    console(result.stdOut);
+void logResult(const RecorderReply &reply) {
+    console(QString::number(reply.exitCode));
+    console(reply.output);
 }
 
 QCoro::Task<> pause(std::chrono::milliseconds duration) {
@@ -85,29 +78,28 @@ std::shared_ptr<RecorderLock> FirmwareCubit::lockRecorder(const QStringList &con
     return lock;
 }
 
-QCoro::Task<ProcessResult> FirmwareCubit::run(QString mcumgr, QStringList conn, QStringList words) {
-    ProcessResult result =
-        co_await runMcumgr(std::move(mcumgr), std::move(conn), words, options_.timeLimits);
-    if (!result.started)
-        throw SequenceError(
-            QStringLiteral("mcumgr cannot be run: %1").arg(result.errorString).toStdString());
-    co_return result;
+QCoro::Task<std::unique_ptr<RecorderCommands>> FirmwareCubit::commandsFor(QStringList conn) {
+    const RecorderCommandsOptions options{options_.transport, options_.mcumgrPath, options_.native,
+                                          options_.timeLimits};
+    co_return co_await makeRecorderCommands(options, std::move(conn));
 }
 
-QCoro::Task<> FirmwareCubit::waitForRestart(QString mcumgr, QStringList conn) {
+QCoro::Task<> FirmwareCubit::waitForRestart(RecorderCommands &commands) {
     QPointer<FirmwareCubit> self(this);
     const std::chrono::milliseconds period = options_.echoPeriod;
     const std::chrono::milliseconds limit = options_.restartWaitLimit;
     QElapsedTimer waited;
     waited.start();
-    const QStringList echo = words({"echo", "hello"});
+    const QString hello = QStringLiteral("hello");
     for (;;) {
         co_await pause(period);
         if (!self)
             co_return;
-        const ProcessResult answer = co_await run(mcumgr, conn, echo);
-        if (answer.exitCode == 0)
+        const RecorderReply answer = co_await commands.echo(hello);
+        if (answer.ok())
             co_return;
+        if (answer.status == RecorderReply::Status::unavailable)
+            throw SequenceError(answer.error.toStdString());
         if (waited.elapsed() >= limit.count())
             throw SequenceError("the recorder did not answer after its restart");
     }
@@ -143,24 +135,24 @@ QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn)
 
 QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
     QPointer<FirmwareCubit> self(this);
-    const auto pathOf = options_.mcumgrPath;
-    const QString mcumgr = co_await pathOf();
-    const QStringList chmodArguments{QStringLiteral("+x"), mcumgr};
-    co_await runProcess(QStringLiteral("chmod"), chmodArguments);
+    const std::unique_ptr<RecorderCommands> commands = co_await commandsFor(conn);
+    co_await commands->prepare();
 
     console(QStringLiteral("uploading file"));
-    const QStringList uploadCommand = words({"image", "upload"}) << path;
-    const ProcessResult uploaded = co_await run(mcumgr, conn, uploadCommand);
+    const UploadProgress progress = [self](qint64 acknowledged, qint64 total) {
+        if (self)
+            Q_EMIT self->uploadProgress(acknowledged, total);
+    };
+    const RecorderReply uploaded = co_await commands->upload(path, progress);
     logResult(uploaded);
     requireSuccess(uploaded);
 
     console(QStringLiteral("listing uploaded file"));
-    const QStringList listCommand = words({"image", "list"});
-    const ProcessResult listed = co_await run(mcumgr, conn, listCommand);
-    logResult(listed);
-    requireSuccess(listed);
+    const RecorderAnswer<RecorderImages> listed = co_await commands->listImages();
+    logResult(listed.reply);
+    requireSuccess(listed.reply);
 
-    const QMap<QString, QString> hashes = getSlotHashes(listed.stdOut);
+    const QMap<QString, QString> &hashes = listed.value.hashes;
     QStringList hashTexts;
     for (auto it = hashes.begin(); it != hashes.end(); ++it)
         hashTexts << it.key() + QStringLiteral(": ") + it.value();
@@ -169,29 +161,25 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
 
     console(QStringLiteral("testing uploaded file"));
     const QString hash = slotOneHash(hashes);
-    const QStringList testCommand = words({"image", "test"}) << hash;
-    const ProcessResult tested = co_await run(mcumgr, conn, testCommand);
+    const RecorderReply tested = co_await commands->testImage(hash);
     logResult(tested);
     requireSuccess(tested);
 
     console(QStringLiteral("resetting device"));
-    const QStringList resetCommand = words({"reset"});
-    const ProcessResult restarted = co_await run(mcumgr, conn, resetCommand);
+    const RecorderReply restarted = co_await commands->reset();
     logResult(restarted);
     requireSuccess(restarted);
 
-    co_await waitForRestart(mcumgr, conn);
+    co_await waitForRestart(*commands);
     if (!self)
         co_return;
 
     console(QStringLiteral("confirming uploaded file"));
-    const QStringList confirmCommand = words({"image", "confirm"}) << hash;
-    const ProcessResult confirmed = co_await run(mcumgr, conn, confirmCommand);
+    const RecorderReply confirmed = co_await commands->confirmImage(hash);
     logResult(confirmed);
     requireSuccess(confirmed);
 
-    const QStringList clockCommand = words({"datetime", "now"});
-    const ProcessResult clock = co_await run(mcumgr, conn, clockCommand);
+    const RecorderReply clock = co_await commands->setTimeNow();
     logResult(clock);
     requireSuccess(clock);
 }
@@ -219,68 +207,63 @@ QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::rollbackSequence(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
-    const auto pathOf = options_.mcumgrPath;
-    const QString mcumgr = co_await pathOf();
+    const std::unique_ptr<RecorderCommands> commands = co_await commandsFor(conn);
 
-    const QStringList listCommand = words({"image", "list"});
-    const ProcessResult listed = co_await run(mcumgr, conn, listCommand);
-    requireSuccess(listed);
-    const QMap<QString, QString> hashes = getSlotHashes(listed.stdOut);
+    const RecorderAnswer<RecorderImages> listed = co_await commands->listImages();
+    requireSuccess(listed.reply);
+    const QMap<QString, QString> hashes = listed.value.hashes;
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(20, FirmwareUpdateProgress::list, now()));
 
     const QString hash = slotOneHash(hashes);
-    const QStringList testCommand = words({"image", "test"}) << hash;
-    requireSuccess(co_await run(mcumgr, conn, testCommand));
+    requireSuccess(co_await commands->testImage(hash));
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(40, FirmwareUpdateProgress::reset, now()));
 
-    const QStringList resetCommand = words({"reset"});
-    requireSuccess(co_await run(mcumgr, conn, resetCommand));
-    co_await waitForRestart(mcumgr, conn);
+    requireSuccess(co_await commands->reset());
+    co_await waitForRestart(*commands);
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(60, FirmwareUpdateProgress::confirm, now()));
 
-    const QStringList confirmCommand = words({"image", "confirm"}) << hash;
-    requireSuccess(co_await run(mcumgr, conn, confirmCommand));
+    requireSuccess(co_await commands->confirmImage(hash));
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(80, FirmwareUpdateProgress::time, now()));
 
-    const QStringList clockCommand = words({"datetime", "now"});
-    requireSuccess(co_await run(mcumgr, conn, clockCommand));
+    requireSuccess(co_await commands->setTimeNow());
 }
 
 QCoro::Task<> FirmwareCubit::reset(QStringList conn) {
-    return runAlone(std::move(conn), words({"reset"}), FirmwareErrorType::reset);
+    return runAlone(std::move(conn), true, FirmwareErrorType::reset);
 }
 
 QCoro::Task<> FirmwareCubit::setTime(QStringList conn) {
-    return runAlone(std::move(conn), words({"datetime", "now"}), FirmwareErrorType::time);
+    return runAlone(std::move(conn), false, FirmwareErrorType::time);
 }
 
-QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, QStringList words,
-                                      FirmwareErrorType onFailure) {
+QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure) {
     QPointer<FirmwareCubit> self(this);
     std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
     if (!lock) {
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
-    const auto pathOf = options_.mcumgrPath;
-    const QString mcumgr = co_await pathOf();
-    const ProcessResult result =
-        co_await runMcumgr(mcumgr, std::move(conn), std::move(words), options_.timeLimits);
+    std::unique_ptr<RecorderCommands> commands = co_await commandsFor(std::move(conn));
+    RecorderReply result;
+    if (reset)
+        result = co_await commands->reset();
+    else
+        result = co_await commands->setTimeNow();
+    commands.reset();
     lock.reset();
-    // A tool that cannot be started is a failure like any other: these run without anyone
+    // A command that cannot be sent is a failure like any other: these run without anyone
     // waiting for them, so there is no caller to hand an error to.
-    if (!result.succeeded()) {
-        if (!result.started)
-            console(
-                QStringLiteral("mcumgr cannot be run: %1 (%2)").arg(mcumgr, result.errorString));
+    if (!result.ok()) {
+        if (result.status == RecorderReply::Status::unavailable)
+            console(result.error);
         if (self)
             emit(FirmwareState::updateError(onFailure));
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/process_runner.h"
 #include "core/state_holder.h"
 #include "device/firmware/firmware_state.h"
+#include "device/recorder/recorder_transport.h"
 #include "device/util/get_mcumgr_binary.h"
 #include "device/util/mcumgr_command.h"
 #include "device/util/recorder_lock.h"
@@ -18,6 +18,9 @@ namespace qorvin {
 
 struct FirmwareCubitOptions {
     std::function<QCoro::Task<QString>()> mcumgrPath = getMcumgrBinaryPath;
+    // Which way commands reach the recorder; absent: the preference when a sequence starts.
+    std::optional<RecorderTransport> transport;
+    NativeRecorderOptions native;
     // The restarted recorder is asked `echo hello` once per period until it answers.
     std::chrono::milliseconds echoPeriod{1000};
     // A restart, image swap included, takes well under a minute; after this long without an
@@ -31,10 +34,11 @@ struct FirmwareCubitOptions {
     McumgrTimeLimits timeLimits;
 };
 
-// Runs the recorder's maintenance operations as fixed `mcumgr` sequences over the connection
-// arguments of a connected recorder, and publishes how they go. One operation at a time: an
-// operation started while another (here, in the window or in another process) has the
-// recorder is refused before it sends anything. An update sends only a firmware image.
+// Runs the recorder's maintenance operations as fixed command sequences (through the `mcumgr`
+// tool or the native client, see RecorderCommands) over the connection arguments of a connected
+// recorder, and publishes how they go. One operation at a time: an operation started while
+// another (here, in the window or in another process) has the recorder is refused before it
+// sends anything. An update sends only a firmware image.
 class FirmwareCubit : public StateHolder<FirmwareState> {
     Q_OBJECT
 public:
@@ -56,12 +60,17 @@ public:
     // out and a later entry for the same slot wins.
     static QMap<QString, QString> getSlotHashes(const QString &imageListOutput);
 
+signals:
+    // During an update's upload: the bytes the recorder has acknowledged and the image's size
+    // (only where the transport tells; the tool does not).
+    void uploadProgress(qint64 acknowledged, qint64 total);
+
 private:
+    QCoro::Task<std::unique_ptr<RecorderCommands>> commandsFor(QStringList conn);
     QCoro::Task<> updateSequence(QString path, QStringList conn);
     QCoro::Task<> rollbackSequence(QStringList conn);
-    QCoro::Task<ProcessResult> run(QString mcumgr, QStringList conn, QStringList words);
-    QCoro::Task<> waitForRestart(QString mcumgr, QStringList conn);
-    QCoro::Task<> runAlone(QStringList conn, QStringList words, FirmwareErrorType onFailure);
+    QCoro::Task<> waitForRestart(RecorderCommands &commands);
+    QCoro::Task<> runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure);
     std::shared_ptr<RecorderLock> lockRecorder(const QStringList &conn) const;
     qint64 now() const;
 

@@ -51,7 +51,8 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     , registered_(new QPushButton)
     , battery_(new QWidget)
     , batteryIcon_(new QLabel)
-    , batteryText_(new QLabel) {
+    , batteryText_(new QLabel)
+    , problem_(new QLabel) {
     setObjectName(QStringLiteral("DeviceConnectionWidget"));
     refresh_->setObjectName(QStringLiteral("Refresh"));
     status_->setObjectName(QStringLiteral("Status"));
@@ -60,6 +61,10 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     battery_->setObjectName(QStringLiteral("BatteryLine"));
     batteryIcon_->setObjectName(QStringLiteral("BatteryIcon"));
     batteryText_->setObjectName(QStringLiteral("BatteryText"));
+    problem_->setObjectName(QStringLiteral("RecorderProblem"));
+    problem_->setWordWrap(true);
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
     title_->setFont(theme::font(20, QFont::Medium));
 
     // Busy until discovery has finished; the connection part of the check runs on.
@@ -106,6 +111,7 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
     details->addWidget(register_, 0, Qt::AlignRight);
     details->addWidget(registered_, 0, Qt::AlignRight);
     details->addWidget(battery_);
+    details->addWidget(problem_);
     details->addStretch(1);
 
     auto *body = new QHBoxLayout;
@@ -130,6 +136,25 @@ DeviceConnectionWidget::DeviceConnectionWidget(DeviceCubit &device, Registration
         follow();
     });
     connect(&device_, &StateHolderBase::changed, this, &DeviceConnectionWidget::follow);
+    connect(&device_, &DeviceCubit::recorderProblemChanged, this, &DeviceConnectionWidget::follow);
+}
+
+QString DeviceConnectionWidget::problemText(RecorderProblemKind kind) {
+    switch (kind) {
+    case RecorderProblemKind::denied:
+        return S().deviceProblemDenied();
+    case RecorderProblemKind::busy:
+        return S().deviceProblemBusy();
+    case RecorderProblemKind::silent:
+        return S().deviceProblemSilent();
+    case RecorderProblemKind::other:
+        return S().deviceProblemOther();
+    case RecorderProblemKind::operation:
+        return S().deviceRecorderBusy();
+    case RecorderProblemKind::none:
+        break;
+    }
+    return QString();
 }
 
 void DeviceConnectionWidget::follow() {
@@ -146,6 +171,12 @@ void DeviceConnectionWidget::follow() {
     register_->setVisible(offerRegister);
     register_->setOnPressed(offerRegister ? registration_.registerDevice : AsyncButton::Action());
     registered_->setVisible(known);
+
+    // Shown only while no recorder is connected: the technical reason goes in the tooltip.
+    const QString problem = connected ? QString() : problemText(device_.recorderProblemKind());
+    problem_->setText(problem);
+    problem_->setToolTip(device_.recorderProblem());
+    problem_->setVisible(!problem.isEmpty());
 
     battery_->setVisible(connected);
     if (!connected)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/recorder/recorder_commands.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -35,9 +37,12 @@ public:
     QWidget *batteryLine() const { return battery_; }
     QLabel *batteryIcon() const { return batteryIcon_; }
     QLabel *batteryText() const { return batteryText_; }
+    // Why an attached recorder cannot be reached; hidden while there is no such problem.
+    QLabel *problemLabel() const { return problem_; }
 
 private:
     void follow();
+    static QString problemText(RecorderProblemKind kind);
 
     DeviceCubit &device_;
     Registration registration_;
@@ -50,6 +55,7 @@ private:
     QWidget *battery_;
     QLabel *batteryIcon_;
     QLabel *batteryText_;
+    QLabel *problem_;
 };
 
 } // namespace qorvin

@@ -1,5 +1,7 @@
 #include "platform/linux/udev_recorder_port.h"
 
+#include "platform/linux/stable_serial_path.h"
+
 #include <QDebug>
 #include <QLatin1String>
 
@@ -90,7 +92,8 @@ QCoro::Task<QString> UdevRecorderPort::checktty() {
 }
 
 QString UdevRecorderPort::devicePath(const QString &ttyName) const {
-    return QStringLiteral("/dev/") + ttyName;
+    // The recorder restarts after a firmware change and may come back as another ttyACM.
+    return stableSerialPath(QStringLiteral("/dev/") + ttyName);
 }
 
 } // namespace qorvin

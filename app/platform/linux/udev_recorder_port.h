@@ -22,7 +22,8 @@ struct TtyCandidate {
 // order (ttyACM2 before ttyACM10), so the choice does not depend on udev's listing order.
 QString chooseRecorderTty(QList<TtyCandidate> candidates);
 
-// The recorder as udev lists it on Linux. The node is /dev/<name>.
+// The recorder as udev lists it on Linux. The node is its /dev/serial/by-id link when udev made
+// one, /dev/<name> otherwise.
 class UdevRecorderPort : public RecorderPort {
 public:
     QCoro::Task<QString> checktty() override;

@@ -307,6 +307,8 @@ TEST_F(FirmwareSequences, ClientThatCannotBeStarted) {
     const QString missing = dir_.path() + "/no-such-mcumgr";
     FirmwareCubitOptions options = quickOptions();
     options.mcumgrPath = [missing]() -> QCoro::Task<QString> { co_return missing; };
+    // The tool alone: automatically, the native client would take over.
+    options.transport = RecorderTransport::mcumgr;
     FirmwareCubit cubit(options);
     runToEnd(cubit.startFirmwareUpdate(image("2.0.0"), test::simulatorConn()));
     EXPECT_EQ(cubit.state(), FirmwareState::updateError(Error::unknown));

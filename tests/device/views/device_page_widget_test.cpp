@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -351,6 +352,25 @@ TEST_F(DevicePage, FirmwareUpdateFromADrop) {
         return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "2.0.0";
     }));
     EXPECT_EQ(page_->firmwareWidget()->findChild<QLabel *>("PreviousVersion")->text(), "1.1.0");
+}
+
+// A transport that tells how much of the image the recorder has taken moves a bar in the
+// progress dialog; the tool does not tell, and the bar stays hidden.
+TEST_F(DevicePage, UploadProgressMovesTheDialogsBar) {
+    show();
+    firmware_->emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, 0));
+    QDialog *dialog = page_->listener()->progressDialog();
+    ASSERT_TRUE(dialog);
+    auto *bar = dialog->findChild<QProgressBar *>("UploadProgress");
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisible());
+    Q_EMIT firmware_->uploadProgress(262144, 1048576);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 250);
+    Q_EMIT firmware_->uploadProgress(1048576, 1048576);
+    EXPECT_EQ(bar->value(), 1000);
+    firmware_->emit(FirmwareState::updateSuccess());
+    EXPECT_FALSE(page_->listener()->progressDialog());
 }
 
 // The keyboard's and assistive technology's road to an update: the drop area's button and the

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace qorvin {
@@ -34,6 +35,18 @@ FirmwareBlocListener::FirmwareBlocListener(FirmwareCubit &firmware, DeviceCubit 
     , page_(page) {
     setObjectName(QStringLiteral("FirmwareBlocListener"));
     connect(&firmware_, &StateHolderBase::changed, this, &FirmwareBlocListener::react);
+    connect(&firmware_, &FirmwareCubit::uploadProgress, this, &FirmwareBlocListener::showUpload);
+}
+
+void FirmwareBlocListener::showUpload(qint64 acknowledged, qint64 total) {
+    if (!dialog_ || total <= 0)
+        return;
+    auto *bar = dialog_->findChild<QProgressBar *>(QStringLiteral("UploadProgress"));
+    if (!bar)
+        return;
+    // Per mille, so images of any size fit the bar's int range.
+    bar->setValue(static_cast<int>(acknowledged * 1000 / total));
+    bar->setVisible(true);
 }
 
 void FirmwareBlocListener::react() {
@@ -79,6 +92,13 @@ void FirmwareBlocListener::openProgressDialog() {
     auto *indicator = new CircularProgressIndicator(40, 4, theme::primary, dialog);
     indicator->setAccessibleName(title);
     layout->addWidget(indicator, 0, Qt::AlignHCenter);
+    // How much of the image the recorder has taken, where the way to it tells.
+    auto *upload = new QProgressBar(dialog);
+    upload->setObjectName(QStringLiteral("UploadProgress"));
+    upload->setRange(0, 1000);
+    upload->setAccessibleName(title);
+    upload->setVisible(false);
+    layout->addWidget(upload);
     dialog_ = dialog;
     dialog->open();
 }

@@ -24,6 +24,7 @@ public:
 
 private:
     void react();
+    void showUpload(qint64 acknowledged, qint64 total);
     void openProgressDialog();
     void closeProgressDialog();
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace qorvin {
+
+// A name for a serial device node that survives re-enumeration: the link in `linkDir` (udev's
+// /dev/serial/by-id, named after the USB device's maker, product and serial number) that points
+// at `node`, first in name order; `node` itself when no link points at it.
+QString stableSerialPath(const QString &node,
+                         const QString &linkDir = QStringLiteral("/dev/serial/by-id"));
+
+} // namespace qorvin
