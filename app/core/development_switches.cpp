@@ -13,7 +13,8 @@ namespace qorvin {
 namespace {
 
 constexpr std::array kVariables{"QORVIN_ENV_FILE", "QORVIN_IDENTITY_AUTHORITY",
-                                "QORVIN_SAMPLE_CARDS", "QORVIN_RECORDER_SIMULATOR"};
+                                "QORVIN_SAMPLE_CARDS", "QORVIN_RECORDER_SIMULATOR",
+                                "QORVIN_RECORDER_PORT"};
 
 QStringList &notedSwitches() {
     static QStringList noted;

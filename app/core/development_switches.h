@@ -8,7 +8,7 @@
 namespace qorvin {
 
 // The development switches: QORVIN_ENV_FILE (and --env), QORVIN_IDENTITY_AUTHORITY,
-// QORVIN_SAMPLE_CARDS and QORVIN_RECORDER_SIMULATOR. A build configured with
+// QORVIN_SAMPLE_CARDS, QORVIN_RECORDER_SIMULATOR and QORVIN_RECORDER_PORT. A build configured with
 // QORVIN_DEVELOPMENT_SWITCHES=OFF (release builds, the Debian package) compiles out every reading
 // of them, so nothing on the user's side (an edited autostart entry, a shell profile) can point
 // the installed app at another identity provider or server.

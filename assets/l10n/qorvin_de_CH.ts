@@ -738,6 +738,8 @@
     <message>
         <source>webEngineWithoutSandbox</source>
         <translation>Qorvin Researcher läuft als root: Die Anmelde- und Dokumentseiten laufen ohne die Sandbox der Web-Engine.</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

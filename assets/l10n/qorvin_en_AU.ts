@@ -738,6 +738,8 @@
     <message>
         <source>webEngineWithoutSandbox</source>
         <translation>Qorvin Researcher runs as root: the sign-in and document pages run without the web engine's sandbox.</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

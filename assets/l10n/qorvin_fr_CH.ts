@@ -738,6 +738,8 @@
     <message>
         <source>webEngineWithoutSandbox</source>
         <translation>Qorvin Researcher s'exécute en tant que root : les pages de connexion et les documents s'affichent sans le bac à sable du moteur web.</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>

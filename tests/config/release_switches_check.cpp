@@ -11,7 +11,7 @@ namespace {
 TEST(ReleaseSwitches, EveryDevelopmentSwitchIsIgnoredAndReported) {
     ASSERT_FALSE(developmentSwitchesBuiltIn());
     const char *names[] = {"QORVIN_ENV_FILE", "QORVIN_IDENTITY_AUTHORITY", "QORVIN_SAMPLE_CARDS",
-                           "QORVIN_RECORDER_SIMULATOR"};
+                           "QORVIN_RECORDER_SIMULATOR", "QORVIN_RECORDER_PORT"};
     for (const char *name : names)
         qunsetenv(name);
     EXPECT_TRUE(ignoredDevelopmentSwitches().isEmpty());
@@ -34,7 +34,7 @@ TEST(ReleaseSwitches, EveryDevelopmentSwitchIsIgnoredAndReported) {
     }
     const QStringList ignored = ignoredDevelopmentSwitches();
     EXPECT_EQ(ignored.count(QStringLiteral("--env")), 1) << ignored.join(u' ').toStdString();
-    EXPECT_EQ(ignored.size(), 5) << ignored.join(u' ').toStdString();
+    EXPECT_EQ(ignored.size(), 6) << ignored.join(u' ').toStdString();
     for (const char *name : names)
         qunsetenv(name);
 }
