@@ -23,11 +23,15 @@ void setEnvPath(const QString &path) {
     chosenEnvPath() = path;
 }
 
+QString envPath() {
+    return chosenEnvPath().isEmpty() ? Env::defaultPath() : chosenEnvPath();
+}
+
 QCoro::Task<AuthServices> setupAuthServices() {
     co_await setupHeadless();
     ServiceRegistry &registry = ServiceRegistry::instance();
     try {
-        Env::init(chosenEnvPath().isEmpty() ? Env::defaultPath() : chosenEnvPath());
+        Env::init(envPath());
         registerGraphQlAndAuthServices();
     } catch (const EnvError &error) {
         throw CliSetupError(error.what());

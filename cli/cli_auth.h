@@ -30,6 +30,9 @@ struct AuthServices {
 
 // The configuration file chosen with --env (or QORVIN_ENV_FILE); empty means the assets' one.
 void setEnvPath(const QString &path);
+// The configuration file this run reads: the chosen one, else the organisation's or the
+// packaged default.
+QString envPath();
 
 // Loads the configuration and registers the GraphQL client, the repositories and AuthBloc the
 // way the app does, then waits for AuthBloc's start-up check. Fails with CliSetupError.

@@ -4,6 +4,7 @@
 #include "commands/commands.h"
 #include "config/env_choice.h"
 #include "core/app_paths.h"
+#include "core/development_switches.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
 #include "orderly_stop.h"
@@ -24,8 +25,9 @@ void printHelp(QTextStream &stream) {
     stream << "\n  qorvin --help      this text\n"
            << "  qorvin --version   the version\n\n"
            << "Exit status: 0 success, 1 the job failed (reason on stderr), 2 usage error.\n"
-           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr.\n"
-           << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
+           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
+    if (qorvin::developmentSwitchesBuiltIn())
+        stream << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
 }
 
 QCoro::Task<int> dispatch(QStringList arguments) {
@@ -65,6 +67,9 @@ int main(int argc, char **argv) {
     QStringList arguments = QCoreApplication::arguments().mid(1);
     // --env FILE (or QORVIN_ENV_FILE) chooses another configuration file.
     qorvin::cli::setEnvPath(qorvin::takeEnvPath(arguments));
+    if (const QStringList ignored = qorvin::ignoredDevelopmentSwitches(); !ignored.isEmpty())
+        err() << "qorvin: this build ignores the development settings "
+              << ignored.join(QStringLiteral(", ")) << Qt::endl;
     const int status = qorvin::waitForTask(dispatch(arguments));
     qorvin::ServiceRegistry::instance().reset();
     return status;

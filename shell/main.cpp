@@ -13,6 +13,7 @@
 #include "qorvin.h"
 #include "single_instance.h"
 #include "startup_metrics.h"
+#include "startup_notices.h"
 #include "update_controller.h"
 #include "usb_added_source.h"
 
@@ -34,9 +35,11 @@ QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels
         qorvin::ServiceRegistry &registry = qorvin::ServiceRegistry::instance();
         if (registry.isRegistered<qorvin::UsbEventSource>())
             usbAdded.listenTo(registry.get<qorvin::UsbEventSource>());
-        if (auto *root = qobject_cast<qorvin::Qorvin *>(window.centralWidget()))
+        if (auto *root = qobject_cast<qorvin::Qorvin *>(window.centralWidget())) {
             QObject::connect(root, &qorvin::Qorvin::localeApplied, &delegate,
                              &qorvin::shell::AppDelegate::retranslate);
+            qorvin::shell::showStartupNotices(*root);
+        }
         delegate.retranslate();
         new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup, &window);
         co_return;
@@ -54,6 +57,8 @@ QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
+    // The installed desktop entry's name, so desktops match the window to its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qorvin-researcher"));
     qorvin::AppLogger::installSinks({qorvin::AppPaths::logFile()});
     // Imports and downloads never take the core the window's event loop needs.
     qorvin::leaveACoreToTheInterface();
@@ -61,7 +66,7 @@ int main(int argc, char **argv) {
     // measurement, it runs beside a running app instead of handing over to it.
     const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));
 
-    // Another configuration file: --env FILE or QORVIN_ENV_FILE (development, tests).
+    // Another configuration file: --env FILE or QORVIN_ENV_FILE (development builds, tests).
     QStringList arguments = app.arguments();
     const QString envPath = qorvin::takeEnvPath(arguments);
 

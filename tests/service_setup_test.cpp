@@ -76,6 +76,9 @@ TEST_F(Setup, StopsWithAMessageThatNamesTheProblem) {
         {"missing", dir.filePath(QStringLiteral("absent.env"))},
         {"empty", envFile("\n  \n", QStringLiteral("empty.env"))},
         {"BASEURL_GRAPHQL", envFile("AZURE_TENANT=x\n", QStringLiteral("no-endpoint.env"))},
+        {"BASEURL_GRAPHQL must be an https address",
+         envFile("BASEURL_GRAPHQL=http://fhir.example.org/graphql\n",
+                 QStringLiteral("plain-http.env"))},
     };
     for (const auto &[problem, path] : cases) {
         ServiceRegistry::instance().reset();
@@ -86,6 +89,19 @@ TEST_F(Setup, StopsWithAMessageThatNamesTheProblem) {
             EXPECT_NE(std::string(error.what()).find(problem), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(Setup, APlainHttpIdentityAuthorityOffLoopbackStopsSetUpNamingTheVariable) {
+    qputenv("QORVIN_IDENTITY_AUTHORITY", "http://id.example.org/tenant/B2C_1_signin");
+    try {
+        waitForTask(setup({envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n")}));
+        ADD_FAILURE() << "set-up went on with a plain http identity provider";
+    } catch (const StartupError &error) {
+        EXPECT_NE(std::string(error.what()).find("QORVIN_IDENTITY_AUTHORITY must be an https"),
+                  std::string::npos)
+            << error.what();
+    }
+    qunsetenv("QORVIN_IDENTITY_AUTHORITY");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "auth/oauth_client_config.h"
 
+#include "config/secure_endpoint.h"
+#include "core/development_switches.h"
+
 #include <QUrl>
-#include <QtGlobal>
 
 namespace qorvin {
 
@@ -13,9 +15,9 @@ QString b2cAuthority(const QString &tenant, const QString &policy) {
 }
 
 std::optional<QString> identityAuthorityOverride() {
-    const QString value = qEnvironmentVariable("QORVIN_IDENTITY_AUTHORITY");
-    if (value.isEmpty())
-        return std::nullopt;
+    const std::optional<QString> value = developmentVariable("QORVIN_IDENTITY_AUTHORITY");
+    if (value)
+        requireSecureEndpoint("QORVIN_IDENTITY_AUTHORITY", *value);
     return value;
 }
 

@@ -26,7 +26,8 @@ struct OAuthClientConfig {
 QString b2cAuthority(const QString &tenant, const QString &policy);
 
 // A development-only replacement of the authority from QORVIN_IDENTITY_AUTHORITY; absent in a
-// deployment.
+// deployment and in a build without development switches. Fails with an EnvError naming the
+// variable when it is neither https nor on this machine's loopback.
 std::optional<QString> identityAuthorityOverride();
 
 } // namespace qorvin

@@ -1,5 +1,6 @@
 #include "config/env.h"
 
+#include "config/secure_endpoint.h"
 #include "core/app_paths.h"
 
 #include <QFile>
@@ -106,7 +107,22 @@ QHash<QString, QString> Env::parse(const QString &text) {
 }
 
 QString Env::defaultPath() {
-    return AppPaths::assetsDir() + QStringLiteral("/.env");
+    return chooseConfigurationFile(QStringLiteral(QORVIN_ORGANISATION_CONFIG),
+                                   AppPaths::assetsDir() + QStringLiteral("/.env"));
+}
+
+QString Env::chooseConfigurationFile(const QString &organisationFile, const QString &packagedFile) {
+    if (organisationFile.isEmpty())
+        return packagedFile;
+    QFile file(organisationFile);
+    if (!file.exists())
+        return packagedFile;
+    // An unreadable file is still the organisation's choice: init then says why it failed,
+    // instead of the app quietly signing in somewhere else.
+    if (!file.open(QIODevice::ReadOnly))
+        return organisationFile;
+    // The packaged file, every line commented out, holds no key until the organisation fills it.
+    return parse(QString::fromUtf8(file.readAll())).isEmpty() ? packagedFile : organisationFile;
 }
 
 void Env::init(const QString &path) {
@@ -142,7 +158,9 @@ QString Env::baseUrlGraphQl() {
     const auto found = loaded()->constFind(QStringLiteral("BASEURL_GRAPHQL"));
     if (found == loaded()->constEnd())
         throw EnvError("The configuration file has no BASEURL_GRAPHQL entry");
-    return QUrl::fromPercentEncoding(found->toUtf8());
+    const QString endpoint = QUrl::fromPercentEncoding(found->toUtf8());
+    requireSecureEndpoint("BASEURL_GRAPHQL", endpoint);
+    return endpoint;
 }
 
 bool Env::exposeLogs() {

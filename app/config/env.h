@@ -25,10 +25,16 @@ public:
     // Loads already-read text; used by tests and by init.
     static void initFromText(const QString &text);
     static bool isLoaded();
+    // The organisation's file (/etc/qorvin-researcher/qorvin.env in the package) when it holds
+    // at least one key, else the ".env" among the assets.
     static QString defaultPath();
+    // The choice defaultPath makes, between any two files; an empty organisation path means the
+    // build has none.
+    static QString chooseConfigurationFile(const QString &organisationFile,
+                                           const QString &packagedFile);
 
     // Endpoint of the GraphQL server, percent-decoded. Fails with an EnvError naming the key
-    // when it is missing.
+    // when it is missing, or when it is neither https nor on this machine's loopback.
     static QString baseUrlGraphQl();
     static bool exposeLogs();
     static QString azureClientId();

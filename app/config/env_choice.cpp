@@ -1,6 +1,6 @@
 #include "config/env_choice.h"
 
-#include <QtGlobal>
+#include "core/development_switches.h"
 
 namespace qorvin {
 
@@ -17,8 +17,14 @@ QString takeEnvPath(QStringList &arguments) {
             ++i;
         }
     }
+    // A release build still takes the option out, so that it never reads as an argument, but
+    // keeps the configured file.
+    if (!chosen.isEmpty() && !developmentSwitchesBuiltIn()) {
+        noteIgnoredSwitch(QStringLiteral("--env"));
+        return {};
+    }
     if (chosen.isEmpty())
-        chosen = qEnvironmentVariable("QORVIN_ENV_FILE");
+        chosen = developmentVariable("QORVIN_ENV_FILE").value_or(QString());
     return chosen;
 }
 

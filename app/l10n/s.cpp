@@ -1044,6 +1044,27 @@ QString S::signInPage() const {
     return message("signInPage", QStringLiteral("Sign-in page"));
 }
 
+QString S::developmentSwitchesIgnored(const QString &names) const {
+    return message("developmentSwitchesIgnored",
+                   QStringLiteral("This release build ignores the development settings %1 and "
+                                  "uses the configuration installed with it."),
+                   {names});
+}
+
+QString S::signInRefusedAsRoot() const {
+    return message(
+        "signInRefusedAsRoot",
+        QStringLiteral("Signing in is not possible while Qorvin Researcher runs as root: its web "
+                       "engine does not run there. Start the app as a normal user, or sign in "
+                       "with \"qorvin login\" in a terminal."));
+}
+
+QString S::webEngineWithoutSandbox() const {
+    return message("webEngineWithoutSandbox",
+                   QStringLiteral("Qorvin Researcher runs as root: the sign-in and document pages "
+                                  "run without the web engine's sandbox."));
+}
+
 QString S::deviceFirmwareNotAnImage() const {
     return message("deviceFirmwareNotAnImage",
                    QStringLiteral("This file is not a firmware image. Please upload a .bin "

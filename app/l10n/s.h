@@ -295,6 +295,10 @@ public:
     [[nodiscard]] QString signInCancel() const;
     [[nodiscard]] QString signInCancelName() const;
     [[nodiscard]] QString signInPage() const;
+    // Deployment: development settings ignored, running as root
+    [[nodiscard]] QString developmentSwitchesIgnored(const QString &names) const;
+    [[nodiscard]] QString signInRefusedAsRoot() const;
+    [[nodiscard]] QString webEngineWithoutSandbox() const;
     [[nodiscard]] QString deviceFirmwareNotAnImage() const;
     [[nodiscard]] QString deviceFirmwareTooLarge() const;
     [[nodiscard]] QString deviceFirmwareUnreadable() const;

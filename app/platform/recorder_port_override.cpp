@@ -1,15 +1,13 @@
 #include "platform/recorder_port_override.h"
 
+#include "core/development_switches.h"
+
 #include <QFileInfo>
-#include <QtGlobal>
 
 namespace qorvin {
 
 std::optional<QString> recorderPortOverride() {
-    const QString path = qEnvironmentVariable(kRecorderPortVariable);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return developmentVariable(kRecorderPortVariable);
 }
 
 OverriddenRecorderPort::OverriddenRecorderPort(QString path)

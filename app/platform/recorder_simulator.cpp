@@ -1,17 +1,14 @@
 #include "platform/recorder_simulator.h"
 
 #include "core/app_paths.h"
+#include "core/development_switches.h"
 
 #include <QDir>
-#include <QtGlobal>
 
 namespace qorvin {
 
 std::optional<QString> recorderSimulatorStateFile() {
-    const QString file = qEnvironmentVariable(kRecorderSimulatorVariable);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return developmentVariable(kRecorderSimulatorVariable);
 }
 
 QString recorderSimulatorPath() {

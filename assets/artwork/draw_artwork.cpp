@@ -2,6 +2,7 @@
 // is our own and can be redrawn at any size. Run through scripts/draw-artwork; the PNG files
 // it writes are committed under assets/images and assets/icons.
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
+#include <QtMath>
 
 #include <functional>
 
@@ -72,6 +74,63 @@ void drawEmblem(QPainter &p, QRectF box) {
     p.drawPath(wave(inner.adjusted(inner.width() * 0.12, inner.height() * 0.3,
                                    -inner.width() * 0.12, -inner.height() * 0.3),
                     3));
+}
+
+// The desktop icon: the logo's emblem, as a PNG and as the same shapes in SVG.
+void appIcon(const QString &dir) {
+    constexpr qreal kSize = 256;
+    const QRectF box(8, 8, kSize - 16, kSize - 16);
+    QImage image = canvas(int(kSize), int(kSize));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawEmblem(p, box);
+    p.end();
+    save(image, dir + QStringLiteral("/linux/icons/qorvin-researcher-256.png"));
+
+    const qreal w = box.width();
+    const QRectF inner = box.adjusted(w * 0.2, w * 0.2, -w * 0.2, -w * 0.2);
+    const qreal r = inner.width() / 2;
+    const QPointF c = inner.center();
+    auto at = [&](qreal degrees) {
+        const qreal a = qDegreesToRadians(degrees);
+        return QPointF(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+    };
+    const QPainterPath trace = wave(inner.adjusted(inner.width() * 0.12, inner.height() * 0.3,
+                                                   -inner.width() * 0.12, -inner.height() * 0.3),
+                                    3);
+    QString points;
+    for (int i = 0; i < trace.elementCount(); i += 4)
+        points += QStringLiteral("%1,%2 ")
+                      .arg(trace.elementAt(i).x, 0, 'f', 1)
+                      .arg(trace.elementAt(i).y, 0, 'f', 1);
+    const auto n = [](qreal v) { return QString::number(v, 'f', 1); };
+    const QString svg =
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                       "viewBox=\"0 0 256 256\">\n"
+                       "  <defs>\n"
+                       "    <linearGradient id=\"g\" x1=\"%1\" y1=\"%1\" x2=\"%2\" y2=\"%2\" "
+                       "gradientUnits=\"userSpaceOnUse\">\n"
+                       "      <stop offset=\"0\" stop-color=\"%3\"/>\n"
+                       "      <stop offset=\"0.5\" stop-color=\"%4\"/>\n"
+                       "      <stop offset=\"1\" stop-color=\"%5\"/>\n"
+                       "    </linearGradient>\n"
+                       "  </defs>\n"
+                       "  <circle cx=\"128\" cy=\"128\" r=\"%6\" fill=\"url(#g)\"/>\n"
+                       "  <g fill=\"none\" stroke=\"#fff\" stroke-linecap=\"round\" "
+                       "stroke-linejoin=\"round\">\n"
+                       "    <path stroke-width=\"%7\" d=\"M %8 A %9 %9 0 1 0 %10 M %11 L %12\"/>\n"
+                       "    <polyline stroke-width=\"%13\" points=\"%14\"/>\n"
+                       "  </g>\n"
+                       "</svg>\n")
+            .arg(n(box.left()), n(box.right()), kDark.name(), kMid.name(), kLight.name(), n(w / 2),
+                 n(w * 0.075), n(at(60).x()) + u',' + n(at(60).y()), n(r),
+                 n(at(360).x()) + u',' + n(at(360).y()),
+                 n(c.x() + inner.width() * 0.18) + u',' + n(c.y() + inner.height() * 0.18),
+                 n(inner.right() + w * 0.04) + u',' + n(inner.bottom() + w * 0.04), n(w * 0.035),
+                 points.trimmed());
+    QFile file(dir + QStringLiteral("/linux/icons/qorvin-researcher.svg"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg.toUtf8()) < 0)
+        QTextStream(stderr) << "cannot write " << file.fileName() << Qt::endl;
 }
 
 void logo(const QString &dir) {
@@ -195,7 +254,9 @@ int main(int argc, char **argv) {
     QFontDatabase::addApplicationFont(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(dir + QStringLiteral("/images"));
     QDir().mkpath(dir + QStringLiteral("/icons"));
+    QDir().mkpath(dir + QStringLiteral("/linux/icons"));
     logo(dir);
+    appIcon(dir);
     recorder(dir);
     save(smallIcon(24, deviceGlyph), dir + QStringLiteral("/icons/device24.png"));
     save(smallIcon(48, deviceGlyph), dir + QStringLiteral("/icons/device24@2x.png"));

@@ -980,6 +980,18 @@
         <translation>Anmeldeseite</translation>
     </message>
     <message>
+        <source>developmentSwitchesIgnored</source>
+        <translation>Diese Release-Version ignoriert die Entwicklungseinstellungen %1 und verwendet die mit ihr installierte Konfiguration.</translation>
+    </message>
+    <message>
+        <source>signInRefusedAsRoot</source>
+        <translation>Die Anmeldung ist nicht möglich, solange Qorvin Researcher als root läuft: Die Web-Engine läuft dort nicht. Starten Sie die App als normaler Benutzer oder melden Sie sich in einem Terminal mit "qorvin login" an.</translation>
+    </message>
+    <message>
+        <source>webEngineWithoutSandbox</source>
+        <translation>Qorvin Researcher läuft als root: Die Anmelde- und Dokumentseiten laufen ohne die Sandbox der Web-Engine.</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Diese Datei ist kein Firmware-Image. Bitte laden Sie eine .bin-Firmware-Datei für das Gerät hoch.</translation>
     </message>

@@ -980,6 +980,18 @@
         <translation>Sign-in page</translation>
     </message>
     <message>
+        <source>developmentSwitchesIgnored</source>
+        <translation>This release build ignores the development settings %1 and uses the configuration installed with it.</translation>
+    </message>
+    <message>
+        <source>signInRefusedAsRoot</source>
+        <translation>Signing in is not possible while Qorvin Researcher runs as root: its web engine does not run there. Start the app as a normal user, or sign in with "qorvin login" in a terminal.</translation>
+    </message>
+    <message>
+        <source>webEngineWithoutSandbox</source>
+        <translation>Qorvin Researcher runs as root: the sign-in and document pages run without the web engine's sandbox.</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>This file is not a firmware image. Please upload a .bin firmware file for the device.</translation>
     </message>

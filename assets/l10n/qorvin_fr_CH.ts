@@ -980,6 +980,18 @@
         <translation>Page de connexion</translation>
     </message>
     <message>
+        <source>developmentSwitchesIgnored</source>
+        <translation>Cette version de production ignore les réglages de développement %1 et utilise la configuration installée avec elle.</translation>
+    </message>
+    <message>
+        <source>signInRefusedAsRoot</source>
+        <translation>La connexion est impossible tant que Qorvin Researcher s'exécute en tant que root : son moteur web ne fonctionne pas dans ce cas. Démarrez l'application en tant qu'utilisateur normal ou connectez-vous avec « qorvin login » dans un terminal.</translation>
+    </message>
+    <message>
+        <source>webEngineWithoutSandbox</source>
+        <translation>Qorvin Researcher s'exécute en tant que root : les pages de connexion et les documents s'affichent sans le bac à sable du moteur web.</translation>
+    </message>
+    <message>
         <source>deviceFirmwareNotAnImage</source>
         <translation>Ce fichier n&apos;est pas une image de micrologiciel. Veuillez importer un fichier de micrologiciel .bin pour le dispositif.</translation>
     </message>

@@ -1,8 +1,10 @@
+#include "cli_auth.h"
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,6 +32,7 @@ QCoro::Task<int> pathsCommand(QStringList arguments) {
         {QStringLiteral("toolsDir"), AppPaths::toolsDir()},
         {QStringLiteral("settingsFile"), AppPaths::settingsFile()},
         {QStringLiteral("logFile"), AppPaths::logFile()},
+        {QStringLiteral("configFile"), QFileInfo(envPath()).absoluteFilePath()},
     };
 
     if (json) {

@@ -112,7 +112,8 @@ TEST_F(Cli, PathsAreAbsoluteAndFollowTheHome) {
     const QJsonObject paths = QJsonDocument::fromJson(result.stdOut.toUtf8()).object();
     const QStringList keys{QStringLiteral("supportDir"),   QStringLiteral("dataRoot"),
                            QStringLiteral("downloads"),    QStringLiteral("toolsDir"),
-                           QStringLiteral("settingsFile"), QStringLiteral("logFile")};
+                           QStringLiteral("settingsFile"), QStringLiteral("logFile"),
+                           QStringLiteral("configFile")};
     EXPECT_EQ(paths.keys().size(), keys.size());
     for (const QString &key : keys)
         EXPECT_TRUE(QDir::isAbsolutePath(paths[key].toString())) << key.toStdString();

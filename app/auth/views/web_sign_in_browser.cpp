@@ -3,12 +3,14 @@
 #include "app_logger.h"
 #include "components/load_failure_panel.h"
 #include "l10n/s.h"
+#include "platform/web_engine_sandbox.h"
 #include "settings/views/web_page_viewer.h"
 #include "settings/views/web_view_factory.h"
 
 #include <QCoroSignal>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,8 +36,13 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     if (page_)
         Q_EMIT finished(QUrl());
     WebViewFactory *factory = webViewFactory();
-    if (!host_ || !factory)
+    if (!host_)
         co_return std::nullopt;
+    if (!factory) {
+        if (webEngineSandbox() == WebEngineSandbox::refusedAsRoot)
+            tellSignInRefusedAsRoot();
+        co_return std::nullopt;
+    }
 
     auto *page = new QWidget(host_);
     page->setObjectName(QStringLiteral("SignInWebPage"));
@@ -117,6 +124,15 @@ void WebSignInBrowser::retry() {
     // From the start of the sign-in: whatever page failed, the provider leads on from there.
     view_->setProperty("url", authorizeUrl_);
     view_->setFocus();
+}
+
+void WebSignInBrowser::tellSignInRefusedAsRoot() {
+    // Not modal-blocking: the window stays usable behind it.
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Qorvin Researcher"),
+                                S().signInRefusedAsRoot(), QMessageBox::Ok, host_->window());
+    box->setObjectName(QStringLiteral("SignInRefusedAsRoot"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void WebSignInBrowser::clearCookies() {

@@ -40,6 +40,8 @@ private Q_SLOTS:
 
 private:
     void retry();
+    // Run as root the web engine cannot start: say so instead of the page, and why.
+    void tellSignInRefusedAsRoot();
 
     QPointer<QWidget> host_;
     QPointer<QWidget> page_;

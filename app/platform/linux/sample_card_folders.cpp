@@ -1,5 +1,6 @@
 #include "platform/linux/sample_card_folders.h"
 
+#include "core/development_switches.h"
 #include "platform/linux/lsblk_sd_cards.h"
 
 #include <QCryptographicHash>
@@ -11,8 +12,9 @@ namespace qorvin {
 
 QStringList sampleCardFolders() {
     QStringList folders;
-    const QStringList named =
-        qEnvironmentVariable(kSampleCardsVariable).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList named = developmentVariable(kSampleCardsVariable)
+                                  .value_or(QString())
+                                  .split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &folder : named)
         folders.append(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     return folders;

@@ -6,6 +6,8 @@
 #include "components/language_change.h"
 #include "components/load_failure_panel.h"
 #include "l10n/s.h"
+#include "material_icons.h"
+#include "platform/web_engine_sandbox.h"
 #include "settings/views/web_view_factory.h"
 #include "theme.h"
 
@@ -40,6 +42,13 @@ WebViewFactory *webViewFactory() {
     if (e.tried)
         return e.factory;
     e.tried = true;
+    // Started as root with its sandbox on, the engine would end the whole app.
+    if (webEngineSandbox() == WebEngineSandbox::refusedAsRoot) {
+        AppLogger::instance().e(QStringLiteral(
+            "The embedded web view is not started: the app runs as root and the web engine does "
+            "not run there with its sandbox (QTWEBENGINE_DISABLE_SANDBOX is not set)"));
+        return nullptr;
+    }
     const QString dir = QDir(QCoreApplication::applicationDirPath())
                             .filePath(QStringLiteral("../") + QStringLiteral(QORVIN_PLUGIN_SUBDIR));
     QPluginLoader loader(QDir(dir).filePath(QStringLiteral("qorvin_webview.so")));
