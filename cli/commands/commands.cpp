@@ -72,9 +72,10 @@ const std::vector<Command> &commands() {
                         "export, oldest first."),
          stagingCommand},
         {QStringLiteral("settings"),
-         QStringLiteral("qorvin settings [--json]\n"
-                        "  qorvin settings set language|analysis-binary|downloads VALUE\n"
-                        "  qorvin settings unset analysis-binary"),
+         QStringLiteral(
+             "qorvin settings [--json]\n"
+             "  qorvin settings set language|analysis-binary|downloads|recorder-transport VALUE\n"
+             "  qorvin settings unset analysis-binary"),
          QStringLiteral("Print the settings, change one, or return to the default analysis tool."),
          settingsCommand},
         {QStringLiteral("verify"), QStringLiteral("qorvin verify EXPORT_DIR [--json]"),

@@ -2,6 +2,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/preference_store.h"
+#include "device/recorder/recorder_transport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,8 @@ void printSettings(const SettingsState &state, bool json) {
             {QStringLiteral("localAnalysisEnabled"), state.localAnalysisEnabled},
             {QStringLiteral("analysisBinaryPath"), optionalJson(state.analysisBinaryPath)},
             {QStringLiteral("downloadDirectoryPath"), optionalJson(state.downloadDirectoryPath)},
+            {QStringLiteral("recorderTransport"),
+             recorderTransportName(configuredRecorderTransport())},
         };
         out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
         return;
@@ -36,7 +39,8 @@ void printSettings(const SettingsState &state, bool json) {
           << "local-analysis: " << (state.localAnalysisEnabled ? "true" : "false") << '\n'
           << "analysis-binary: " << escapeField(state.analysisBinaryPath.value_or(QString()))
           << '\n'
-          << "downloads: " << escapeField(state.downloadDirectoryPath.value_or(QString()))
+          << "downloads: " << escapeField(state.downloadDirectoryPath.value_or(QString())) << '\n'
+          << "recorder-transport: " << recorderTransportName(configuredRecorderTransport())
           << Qt::endl;
 }
 
@@ -51,7 +55,24 @@ std::optional<QLocale> parseLocale(const QString &code) {
     return locale;
 }
 
+// How the recorder is reached: its own preference, not one of the settings screen's.
+int setRecorderTransport(const QString &value) {
+    if (!parseRecorderTransport(value))
+        return usageError(settingsUsage(),
+                          QStringLiteral("recorder-transport is auto, mcumgr or native, not: ") +
+                              value);
+    try {
+        PreferenceStore().setString(QString::fromLatin1(kRecorderTransportKey), value);
+    } catch (const PreferenceStoreError &error) {
+        err() << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
+        return kJobFailed;
+    }
+    return kSuccess;
+}
+
 QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const QString &value) {
+    if (name == u"recorder-transport")
+        co_return setRecorderTransport(value);
     if (name != u"language" && name != u"analysis-binary" && name != u"downloads")
         co_return usageError(settingsUsage(), QStringLiteral("unknown setting: ") + name);
     std::optional<QLocale> locale;

@@ -126,7 +126,8 @@ TEST_F(Cli, SettingsAreChangedThroughTheStoreAndReadBack) {
     const CliResult initial = runCli({QStringLiteral("settings")}, home);
     EXPECT_EQ(initial.exitCode, 0);
     EXPECT_EQ(initial.stdOut, QStringLiteral("language: en_AU\nlocal-analysis: true\n"
-                                             "analysis-binary: \ndownloads: \n"));
+                                             "analysis-binary: \ndownloads: \n"
+                                             "recorder-transport: auto\n"));
 
     const QString downloads = home.path() + QStringLiteral("/my \"results\"");
     EXPECT_EQ(runCli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("language"),
@@ -146,12 +147,22 @@ TEST_F(Cli, SettingsAreChangedThroughTheStoreAndReadBack) {
                      home)
                   .exitCode,
               0);
+    EXPECT_EQ(runCli({QStringLiteral("settings"), QStringLiteral("set"),
+                      QStringLiteral("recorder-transport"), QStringLiteral("native")},
+                     home)
+                  .exitCode,
+              0);
 
     const CliResult json = runCli({QStringLiteral("settings"), QStringLiteral("--json")}, home);
     const QJsonObject state = QJsonDocument::fromJson(json.stdOut.toUtf8()).object();
     EXPECT_EQ(state[QStringLiteral("languageCode")].toString(), QStringLiteral("fr_CH"));
     EXPECT_EQ(state[QStringLiteral("downloadDirectoryPath")].toString(), downloads);
     EXPECT_EQ(state[QStringLiteral("analysisBinaryPath")].toString(), tool);
+    EXPECT_EQ(state[QStringLiteral("recorderTransport")].toString(), QStringLiteral("native"));
+    EXPECT_EQ(QSettings(home.settingsFile(), QSettings::IniFormat)
+                  .value(QStringLiteral("recorder_transport"))
+                  .toString(),
+              QStringLiteral("native"));
     EXPECT_EQ(QSettings(home.settingsFile(), QSettings::IniFormat)
                   .value(QStringLiteral("selected_language_code"))
                   .toString(),
@@ -179,6 +190,8 @@ TEST_F(Cli, BadUsageExitsWithTwoAndChangesNothing) {
         {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("colour"),
          QStringLiteral("red")},
         {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("downloads"), QString()},
+        {QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("recorder-transport"),
+         QStringLiteral("serial")},
     };
     for (const QStringList &arguments : cases) {
         const CliResult result = runCli(arguments, home);
