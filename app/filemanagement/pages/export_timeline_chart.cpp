@@ -165,6 +165,8 @@ void ExportTimelineChart::setOverview(const ExportOverview &overview) {
 
 void ExportTimelineChart::retranslate() {
     setAccessibleName(S().overviewTimelineTitle());
+    // The graphics view makes its viewport a Tab stop of its own; it is the same timeline.
+    viewport()->setAccessibleName(S().overviewTimelineTitle());
     if (firstStartMs_ && lastStartMs_)
         setAccessibleDescription(S().overviewTimelineDescription(
             countText(recordingCount_), localDateTimeText(*firstStartMs_),
