@@ -161,9 +161,16 @@ TEST(FirmwareAndMaintenanceCommands, NothingButAnImageReachesTheRecorder) {
     }
     // The largest resident size of any program this test has run and waited for: the commands,
     // the simulated recorder, the image tool.
+    // Under AddressSanitizer its shadow memory alone takes about 200 MB, so the bound there is
+    // what reading the 200 MB image whole would cross.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kMostResidentKiB = 350 * 1024;
+#else
+    constexpr long kMostResidentKiB = 150 * 1024;
+#endif
     struct rusage usage {};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "kB";
+    EXPECT_LT(usage.ru_maxrss, kMostResidentKiB) << "kB";
 }
 
 // Two updates started 0.3 s apart on one recorder: the second is refused at once, before it
