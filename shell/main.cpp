@@ -28,7 +28,7 @@ namespace {
 
 QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels &channels,
                     qorvin::shell::AppDelegate &delegate, qorvin::shell::UsbAddedSource &usbAdded,
-                    bool reportStartup, QString envPath) {
+                    bool reportStartup, bool signInFirst, QString envPath) {
     const qorvin::StartupOutcome outcome = co_await qorvin::main(window, envPath, &channels);
     if (outcome.succeeded) {
         // The app's device monitor tells of the USB devices plugged in, with their names.
@@ -41,7 +41,10 @@ QCoro::Task<> start(qorvin::shell::MainUiWindow &window, qorvin::MessageChannels
             qorvin::shell::showStartupNotices(*root);
         }
         delegate.retranslate();
-        new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup, &window);
+        using Idle = qorvin::shell::StartupMetrics::Idle;
+        new qorvin::shell::StartupMetrics(window.centralWidget(), reportStartup,
+                                          signInFirst ? Idle::afterSignIn : Idle::asStarted,
+                                          &window);
         co_return;
     }
     const QString text = QStringLiteral("Qorvin Researcher cannot start.\n\n") + outcome.error;
@@ -65,6 +68,8 @@ int main(int argc, char **argv) {
     // --report-startup prints the start-up time and idle memory, then ends the app; being a
     // measurement, it runs beside a running app instead of handing over to it.
     const bool reportStartup = app.arguments().contains(QStringLiteral("--report-startup"));
+    // --report-startup --sign-in takes the idle measure after signing in.
+    const bool signInFirst = reportStartup && app.arguments().contains(QStringLiteral("--sign-in"));
 
     // Another configuration file: --env FILE or QORVIN_ENV_FILE (development builds, tests).
     QStringList arguments = app.arguments();
@@ -94,7 +99,8 @@ int main(int argc, char **argv) {
         updates.scheduleBackgroundCheck();
 
     // Started from the event loop so that a failing start-up can end it.
-    QTimer::singleShot(
-        0, &window, [&] { start(window, channels, delegate, usbAdded, reportStartup, envPath); });
+    QTimer::singleShot(0, &window, [&] {
+        start(window, channels, delegate, usbAdded, reportStartup, signInFirst, envPath);
+    });
     return app.exec();
 }

@@ -1044,6 +1044,10 @@ QString S::signInPage() const {
     return message("signInPage", QStringLiteral("Sign-in page"));
 }
 
+QString S::signInInItsWindow() const {
+    return message("signInInItsWindow", QStringLiteral("Sign in in the window that has opened."));
+}
+
 QString S::developmentSwitchesIgnored(const QString &names) const {
     return message("developmentSwitchesIgnored",
                    QStringLiteral("This release build ignores the development settings %1 and "

@@ -295,6 +295,7 @@ public:
     [[nodiscard]] QString signInCancel() const;
     [[nodiscard]] QString signInCancelName() const;
     [[nodiscard]] QString signInPage() const;
+    [[nodiscard]] QString signInInItsWindow() const;
     // Deployment: development settings ignored, running as root
     [[nodiscard]] QString developmentSwitchesIgnored(const QString &names) const;
     [[nodiscard]] QString signInRefusedAsRoot() const;

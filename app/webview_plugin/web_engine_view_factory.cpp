@@ -1,9 +1,6 @@
 #include "webview_plugin/web_engine_view_factory.h"
 
 #include <QOpenGLContext>
-#include <QWebEngineCookieStore>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -38,53 +35,7 @@ void enableAccessibility() {
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 }
 
-// The sign-in page's profile: off the record, so its cookies never reach the disk.
-QWebEngineProfile *signInProfile() {
-    static QWebEngineProfile *profile = new QWebEngineProfile;
-    return profile;
-}
-
-// Hands the redirect back to the app instead of loading it.
-class SignInPage : public QWebEnginePage {
-public:
-    SignInPage(QUrl redirectUri, std::function<void(const QUrl &)> onRedirect, QObject *parent)
-        : QWebEnginePage(signInProfile(), parent)
-        , redirectUri_(std::move(redirectUri))
-        , onRedirect_(std::move(onRedirect)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
-        if (!isRedirect(url))
-            return true;
-        if (onRedirect_)
-            onRedirect_(url);
-        return false;
-    }
-
-private:
-    bool isRedirect(const QUrl &url) const {
-        return url.scheme() == redirectUri_.scheme() && url.host() == redirectUri_.host() &&
-               url.port() == redirectUri_.port() && url.path() == redirectUri_.path();
-    }
-
-    QUrl redirectUri_;
-    std::function<void(const QUrl &)> onRedirect_;
-};
-
 } // namespace
-
-QWidget *WebEngineViewFactory::createSignInView(QWidget *parent, const QUrl &redirectUri,
-                                                std::function<void(const QUrl &)> onRedirect) {
-    enableAccessibility();
-    ensureShareContext();
-    auto *view = new QWebEngineView(parent);
-    view->setPage(new SignInPage(redirectUri, std::move(onRedirect), view));
-    return view;
-}
-
-void WebEngineViewFactory::clearSignInCookies() {
-    signInProfile()->cookieStore()->deleteAllCookies();
-}
 
 QWidget *WebEngineViewFactory::createWebView(QWidget *parent) {
     enableAccessibility();

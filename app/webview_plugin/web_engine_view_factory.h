@@ -12,9 +12,6 @@ class WebEngineViewFactory : public QObject, public WebViewFactory {
     Q_INTERFACES(qorvin::WebViewFactory)
 public:
     QWidget *createWebView(QWidget *parent) override;
-    QWidget *createSignInView(QWidget *parent, const QUrl &redirectUri,
-                              std::function<void(const QUrl &)> onRedirect) override;
-    void clearSignInCookies() override;
 };
 
 } // namespace qorvin

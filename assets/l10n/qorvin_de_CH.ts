@@ -980,6 +980,10 @@
         <translation>Anmeldeseite</translation>
     </message>
     <message>
+        <source>signInInItsWindow</source>
+        <translation>Melden Sie sich im geöffneten Fenster an.</translation>
+    </message>
+    <message>
         <source>developmentSwitchesIgnored</source>
         <translation>Diese Release-Version ignoriert die Entwicklungseinstellungen %1 und verwendet die mit ihr installierte Konfiguration.</translation>
     </message>

@@ -980,6 +980,10 @@
         <translation>Sign-in page</translation>
     </message>
     <message>
+        <source>signInInItsWindow</source>
+        <translation>Sign in in the window that has opened.</translation>
+    </message>
+    <message>
         <source>developmentSwitchesIgnored</source>
         <translation>This release build ignores the development settings %1 and uses the configuration installed with it.</translation>
     </message>

@@ -980,6 +980,10 @@
         <translation>Page de connexion</translation>
     </message>
     <message>
+        <source>signInInItsWindow</source>
+        <translation>Connectez-vous dans la fenêtre qui s&apos;est ouverte.</translation>
+    </message>
+    <message>
         <source>developmentSwitchesIgnored</source>
         <translation>Cette version de production ignore les réglages de développement %1 et utilise la configuration installée avec elle.</translation>
     </message>

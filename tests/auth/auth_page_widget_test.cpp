@@ -135,7 +135,7 @@ TEST_F(SignInPage, AnUnreachableProviderGetsOurMessageWithRetryAndCancel) {
     bloc->authenticate();
     ASSERT_TRUE(failureShown());
     LoadFailurePanel *panel = browser->failurePanel();
-    EXPECT_FALSE(root->findChild<QWidget *>(QStringLiteral("SignInWebView"))->isVisible());
+    EXPECT_FALSE(root->findChild<QWidget *>(QStringLiteral("SignInWindowNotice"))->isVisible());
     ASSERT_TRUE(page()->busyIndicator()->isVisible()) << "the sign-in is still under way";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !page()->busyIndicator()->isAnimating(); }, 2000));
 
@@ -169,11 +169,14 @@ TEST_F(SignInPage, AnUnreachableProviderGetsOurMessageWithRetryAndCancel) {
     // Retry loads the page again (and here fails again).
     QTest::mouseClick(panel->retryButton(), Qt::LeftButton);
     EXPECT_FALSE(browser->failurePanel());
-    EXPECT_TRUE(root->findChild<QWidget *>(QStringLiteral("SignInWebView"))->isVisible());
+    EXPECT_TRUE(root->findChild<QWidget *>(QStringLiteral("SignInWindowNotice"))->isVisible());
     ASSERT_TRUE(failureShown());
 
+    // The page's own program waits for the retry; Cancel ends it, and the web engine with it.
+    EXPECT_TRUE(test::childRuns("qorvin_sign_in_page"));
     QTest::mouseClick(browser->failurePanel()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bloc->state().isUnauthenticated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !test::childRuns("qorvin_sign_in_page"); }, 10000));
     EXPECT_TRUE(page()->loginButton()->isVisible());
     EXPECT_FALSE(page()->busyIndicator()->isVisible());
     EXPECT_EQ(provider.logins, 1);

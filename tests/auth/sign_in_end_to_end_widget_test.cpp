@@ -1,6 +1,6 @@
 // The whole sign-in as a user meets it: the app set up from a configuration file, "Login"
-// pressed, the identity provider's page in the embedded web view, its redirect caught, the
-// user looked up on the FHIR server, and the home page shown. Real servers on loopback.
+// pressed, the identity provider's page in the sign-in page's own program, its redirect caught,
+// the user looked up on the FHIR server, and the home page shown. Real servers on loopback.
 #include "auth/auth_bloc.h"
 #include "auth/views/auth_page.h"
 #include "auth/views/web_sign_in_browser.h"
@@ -51,8 +51,9 @@ TEST(SignInEndToEnd, LoginThroughTheWebViewEndsOnTheHomePage) {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return root->router().location() == QStringLiteral("/auth/home"); }, 30000));
         EXPECT_EQ(bloc.state().userId(), QStringLiteral("demo-practitioner"));
-        // The web page is gone once the redirect has been caught.
+        // The page is gone once the redirect has been caught, and the web engine with it.
         EXPECT_FALSE(root->findChild<QWidget *>(QStringLiteral("SignInWebPage")));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !test::childRuns("qorvin_sign_in_page"); }, 10000));
         const QJsonArray seen = servers.requests();
         ASSERT_FALSE(seen.isEmpty());
         EXPECT_TRUE(seen.last()

@@ -35,6 +35,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// Whether a child of this process runs the program `name` (compared as the kernel keeps it,
+// cut to 15 characters).
+bool childRuns(const QByteArray &name);
+
 // Runs the `qorvin` command with `arguments` in `home`, waiting for it to end.
 CliResult runCli(const QStringList &arguments, const IsolatedHome &home);
 

@@ -1,15 +1,15 @@
 #include "auth/views/web_sign_in_browser.h"
 
 #include "app_logger.h"
+#include "auth/views/sign_in_page_process.h"
 #include "components/load_failure_panel.h"
 #include "l10n/s.h"
 #include "platform/web_engine_sandbox.h"
-#include "settings/views/web_page_viewer.h"
-#include "settings/views/web_view_factory.h"
 
 #include <QCoroSignal>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,12 +35,11 @@ bool WebSignInBrowser::eventFilter(QObject *watched, QEvent *event) {
 QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUrl redirectUri) {
     if (page_)
         Q_EMIT finished(QUrl());
-    WebViewFactory *factory = webViewFactory();
     if (!host_)
         co_return std::nullopt;
-    if (!factory) {
-        if (webEngineSandbox() == WebEngineSandbox::refusedAsRoot)
-            tellSignInRefusedAsRoot();
+    // Started as root with its sandbox on, the engine would end at once.
+    if (webEngineSandbox() == WebEngineSandbox::refusedAsRoot) {
+        tellSignInRefusedAsRoot();
         co_return std::nullopt;
     }
 
@@ -58,13 +57,12 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     bar->addWidget(cancel);
     bar->addStretch();
     column->addLayout(bar);
-    QPointer<WebSignInBrowser> self(this);
-    QWidget *view = factory->createSignInView(page, redirectUri, [self](const QUrl &redirect) {
-        if (self)
-            Q_EMIT self->finished(redirect);
-    });
-    view->setObjectName(QStringLiteral("SignInWebView"));
-    column->addWidget(view, 1);
+    // The page itself shows in a window of its own, over this one.
+    auto *notice = new QLabel(S().signInInItsWindow(), page);
+    notice->setObjectName(QStringLiteral("SignInWindowNotice"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    column->addWidget(notice, 1);
     auto *failure = new LoadFailurePanel([] { return S().signInLoadError(); }, [this] { retry(); },
                                          [this] { Q_EMIT finished(QUrl()); }, page);
     // White as the provider's page it stands in for, so its buttons stand out.
@@ -74,22 +72,29 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     failure->setPalette(white);
     failure->hide();
     column->addWidget(failure, 1);
+    auto *window = new SignInPageProcess(redirectUri, S().signInPage(), host_, page);
+    QPointer<WebSignInBrowser> self(this);
+    connect(window, &SignInPageProcess::redirected, this,
+            [this](const QUrl &redirect) { Q_EMIT finished(redirect); });
+    connect(window, &SignInPageProcess::closed, this, [this] { Q_EMIT finished(QUrl()); });
+    connect(window, &SignInPageProcess::loadFinished, this, &WebSignInBrowser::onLoadFinished);
     connect(cancel, &QPushButton::clicked, this, [this] { Q_EMIT finished(QUrl()); });
-    connect(view, SIGNAL(loadFinished(bool)), this, SLOT(onLoadFinished(bool)));
     page->setGeometry(host_->rect());
     page->show();
     page->raise();
     page_ = page;
-    view_ = view;
+    notice_ = notice;
+    window_ = window;
     failure_ = failure;
     authorizeUrl_ = authorizeUrl;
-    view->setProperty("url", authorizeUrl);
-    view->setFocus();
+    column->activate();
+    window->load(authorizeUrl, windowArea());
 
     const QUrl redirect = co_await qCoro(this, &WebSignInBrowser::finished);
     if (!self)
         co_return std::nullopt;
     if (page_ == page) {
+        // Its window goes with it.
         page_->deleteLater();
         page_.clear();
     }
@@ -98,32 +103,38 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     co_return redirect;
 }
 
+QRect WebSignInBrowser::windowArea() const {
+    if (!notice_)
+        return {};
+    return QRect(notice_->mapToGlobal(QPoint(0, 0)), notice_->size());
+}
+
 LoadFailurePanel *WebSignInBrowser::failurePanel() const {
     return failure_ && failure_->isVisible() ? failure_.data() : nullptr;
 }
 
 void WebSignInBrowser::onLoadFinished(bool ok) {
-    // A view from a page already closed (its redirect caught) has nothing to show.
-    if (!page_ || !view_ || sender() != view_)
+    // A window of a page already closed (its redirect caught) has nothing to show.
+    if (!page_ || !window_ || sender() != window_)
         return;
     if (ok) {
         failure_->hide();
-        view_->show();
+        notice_->show();
         return;
     }
     // The engine's own error page is in English and tells nothing of what to do.
-    view_->hide();
+    window_->hide();
+    notice_->hide();
     failure_->showFor(page_);
 }
 
 void WebSignInBrowser::retry() {
-    if (!view_)
+    if (!window_)
         return;
     failure_->hide();
-    view_->show();
+    notice_->show();
     // From the start of the sign-in: whatever page failed, the provider leads on from there.
-    view_->setProperty("url", authorizeUrl_);
-    view_->setFocus();
+    window_->load(authorizeUrl_, windowArea());
 }
 
 void WebSignInBrowser::tellSignInRefusedAsRoot() {
@@ -136,11 +147,8 @@ void WebSignInBrowser::tellSignInRefusedAsRoot() {
 }
 
 void WebSignInBrowser::clearCookies() {
-    // Without a loaded engine no sign-in page has run, so there are no cookies to forget.
-    if (!WebPageViewer::engineLoaded())
-        return;
-    if (WebViewFactory *factory = webViewFactory())
-        factory->clearSignInCookies();
+    // Nothing to forget: the sign-in page's cookies lived in its own program, in memory only,
+    // and ended with it.
 }
 
 } // namespace qorvin

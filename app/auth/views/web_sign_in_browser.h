@@ -10,10 +10,12 @@
 namespace qorvin {
 
 class LoadFailurePanel;
+class SignInPageProcess;
 
-// Shows the identity provider's sign-in page in an embedded web view laid over the whole
-// window, and catches the redirect back to the app there. "Cancel" closes it. A page that cannot
-// be loaded (the provider unreachable) gives way to our own message with Retry and Cancel.
+// Shows the identity provider's sign-in page in a window of its own, above the app's window, and
+// catches the redirect back to the app there. The app's window meanwhile shows a page with
+// "Cancel", which closes it. A page that cannot be loaded (the provider unreachable) gives way to
+// our own message with Retry and Cancel.
 class WebSignInBrowser : public QObject, public AuthorizationBrowser {
     Q_OBJECT
 public:
@@ -40,12 +42,15 @@ private Q_SLOTS:
 
 private:
     void retry();
+    // Where the page's window goes: over the part of the app's window below "Cancel".
+    QRect windowArea() const;
     // Run as root the web engine cannot start: say so instead of the page, and why.
     void tellSignInRefusedAsRoot();
 
     QPointer<QWidget> host_;
     QPointer<QWidget> page_;
-    QPointer<QWidget> view_;
+    QPointer<QWidget> notice_;
+    QPointer<SignInPageProcess> window_;
     QPointer<LoadFailurePanel> failure_;
     QUrl authorizeUrl_;
 };
