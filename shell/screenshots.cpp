@@ -529,12 +529,13 @@ QCoro::Task<int> run() {
                 co_await pause(50);
             co_await pause(200);
             save(window, prefix + QStringLiteral("file-downloader.png"));
-            // The timeline and what follows it.
+            // The overview from its heading: summary, timeline and what fits below.
             QWidget *ancestor = overview->parentWidget();
             while (ancestor && !qobject_cast<QScrollArea *>(ancestor))
                 ancestor = ancestor->parentWidget();
             if (auto *scroll = qobject_cast<QScrollArea *>(ancestor)) {
-                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                scroll->verticalScrollBar()->setValue(
+                    overview->mapTo(scroll->widget(), QPoint(0, 0)).y());
                 co_await pause(200);
                 save(window, prefix + QStringLiteral("export-overview.png"));
                 overview->tableToggle()->click();
