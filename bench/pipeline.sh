@@ -137,7 +137,7 @@ hyperfine --runs "$runs" --warmup 1 --export-json "$results/verify.json" \
 echo "== the hashing floor: SHA-256 of what each import must hash, one file per core"
 cores=$(nproc)
 hash_each() { # files... -> the hashing command for them, one file per core
-    printf "printf '%%s\\0' %s | xargs -0 -P%d -n1 openssl dgst -sha256 >/dev/null" "$*" "$cores"
+    printf "printf '%%s\\\\0' %s | xargs -0 -P%d -n1 openssl dgst -sha256 >/dev/null" "$*" "$cores"
 }
 hyperfine --runs "$runs" --warmup 1 --export-json "$results/hash.json" \
     -n "recordings" "$(hash_each "'$src'/*.lmr")" \
