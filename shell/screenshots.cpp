@@ -1,5 +1,8 @@
 // Renders every page of the application frame offscreen, in each interface language, into
 // PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QAbstractAxis>
 #include "l10n/s.h"
 #include "app_delegate.h"
 #include "auth/auth_bloc.h"
@@ -538,6 +541,14 @@ QCoro::Task<int> run() {
                     overview->mapTo(scroll->widget(), QPoint(0, 0)).y());
                 co_await pause(200);
                 save(window, prefix + QStringLiteral("export-overview.png"));
+                {
+                    auto *c = overview->chart()->chart();
+                    for (auto *axis : c->axes())
+                        qWarning() << "DBG axis" << axis->orientation() << axis->isVisible() << axis->labelsVisible() << axis->isGridLineVisible() << axis->isLineVisible();
+                    if (auto *t = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0)))
+                        qWarning() << "DBG time" << t->min() << t->max() << t->format() << t->tickCount() << t->labelsFont() << t->labelsBrush() << t->labelsAngle();
+                    qWarning() << "DBG plot" << c->plotArea() << "size" << overview->chart()->size() << c->size();
+                }
                 overview->tableToggle()->click();
                 co_await pause(200);
                 save(window, prefix + QStringLiteral("export-overview-table.png"));
