@@ -32,9 +32,10 @@ SignInPageProcess::~SignInPageProcess() {
         return;
     }
     // Closing its input ends the program; it is left to end on its own time (the engine takes
-    // a moment to shut down) rather than the window waiting for it.
+    // a moment to shut down) rather than the window waiting for it. Kept by the application
+    // meanwhile, so one still running when the app quits is ended and freed with it.
     QProcess *process = process_;
-    process->setParent(nullptr);
+    process->setParent(QCoreApplication::instance());
     process->closeWriteChannel();
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     QTimer::singleShot(kEndMilliseconds, process, [process] { process->kill(); });
