@@ -66,20 +66,22 @@ protected:
 };
 
 TEST_F(AzureB2cClientTest, TokenRequestsToAMisbehavingProviderEndWithAClearFailure) {
+    // The endless answer is given time enough to pass the size limit on a loaded machine.
     const struct {
         const char *kind;
+        std::chrono::seconds timeout;
         const char *failure;
     } cases[] = {
-        {"silent", "did not answer within 2 s"},
-        {"endless", "answer is larger than 64 KB"},
-        {"redirect", "redirected the request to another address"},
+        {"silent", std::chrono::seconds(2), "did not answer within 2 s"},
+        {"endless", std::chrono::seconds(30), "answer is larger than 64 KB"},
+        {"redirect", std::chrono::seconds(2), "redirected the request to another address"},
     };
     ReturningBrowser browser;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         AzureB2cClient client(config(), servers.url(QString::fromLatin1(c.kind)).toString(), store);
         client.setBrowser(&browser);
-        client.setLimits({std::chrono::seconds(2), 64 * 1024});
+        client.setLimits({c.timeout, 64 * 1024});
         const LoginResult result = waitForTask(client.login());
         const auto *failure = std::get_if<LoginFailure>(&result);
         ASSERT_NE(failure, nullptr);
