@@ -58,34 +58,30 @@ QCoro::Task<> McumgrRecorderCommands::prepare() {
     co_await runProcess(QStringLiteral("chmod"), arguments);
 }
 
-QCoro::Task<RecorderAnswer<double>> McumgrRecorderCommands::readVoltage() {
+template <typename T>
+QCoro::Task<RecorderAnswer<T>> McumgrRecorderCommands::ask(QStringList command,
+                                                           T (*parse)(const QString &)) {
     QString output;
-    RecorderAnswer<double> answer;
-    const QStringList command = words({"stat", "qorvin_stats"});
-    answer.reply = co_await run(command, &output);
+    RecorderAnswer<T> answer;
+    answer.reply = co_await run(std::move(command), &output);
     if (answer.reply.ok())
-        answer.value = DeviceCubit::getVoltage(output);
+        answer.value = parse(output);
     co_return answer;
+}
+
+QCoro::Task<RecorderAnswer<double>> McumgrRecorderCommands::readVoltage() {
+    return ask<double>(words({"stat", "qorvin_stats"}), &DeviceCubit::getVoltage);
 }
 
 QCoro::Task<RecorderAnswer<QString>> McumgrRecorderCommands::readCpuID() {
-    QString output;
-    RecorderAnswer<QString> answer;
-    const QStringList command = words({"stat", "cpuinfo_stats"});
-    answer.reply = co_await run(command, &output);
-    if (answer.reply.ok())
-        answer.value = DeviceCubit::getCpuVersion(output);
-    co_return answer;
+    return ask<QString>(words({"stat", "cpuinfo_stats"}), &DeviceCubit::getCpuVersion);
 }
 
 QCoro::Task<RecorderAnswer<RecorderImages>> McumgrRecorderCommands::listImages() {
-    QString output;
-    RecorderAnswer<RecorderImages> answer;
-    const QStringList command = words({"image", "list"});
-    answer.reply = co_await run(command, &output);
-    if (answer.reply.ok())
-        answer.value = {DeviceCubit::getSlotVersions(output), FirmwareCubit::getSlotHashes(output)};
-    co_return answer;
+    return ask<RecorderImages>(words({"image", "list"}), [](const QString &output) {
+        return RecorderImages{DeviceCubit::getSlotVersions(output),
+                              FirmwareCubit::getSlotHashes(output)};
+    });
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::upload(QString imagePath, UploadProgress) {

@@ -33,6 +33,9 @@ public:
 
 private:
     QCoro::Task<RecorderReply> run(QStringList words, QString *output = nullptr);
+    // Runs a query and reads its answer from the tool's output when it succeeded.
+    template <typename T>
+    QCoro::Task<RecorderAnswer<T>> ask(QStringList command, T (*parse)(const QString &));
 
     QString executable_;
     QStringList conn_;
