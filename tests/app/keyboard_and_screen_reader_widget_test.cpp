@@ -8,8 +8,6 @@
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
 #include "filemanagement/pages/downloader_history_widget.h"
-#include "filemanagement/sd_cards_cubit.h"
-#include "jobs/jobs_cubit.h"
 #include "l10n/app_locale.h"
 #include "l10n/s.h"
 #include "qorvin.h"
@@ -19,6 +17,7 @@
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_resources_widget.h"
 #include "side_navigation.h"
+#include "support/frame_services.h"
 #include "support/test_support.h"
 #include "test_paths.h"
 
@@ -66,11 +65,7 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
         Router::setAnimationsEnabled(false);
-        // What the file-management page finds registered in the application.
-        ServiceRegistry &registry = ServiceRegistry::instance();
-        registry.reset();
-        registry.registerEager(std::make_unique<JobsCubit>());
-        registry.registerEager(std::make_unique<SdCardsCubit>());
+        test::registerFrameServices();
     }
     void TearDown() override { ServiceRegistry::instance().reset(); }
 

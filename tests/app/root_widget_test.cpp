@@ -4,9 +4,7 @@
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
-#include "filemanagement/sd_cards_cubit.h"
 #include "home/views/home_page.h"
-#include "jobs/jobs_cubit.h"
 #include "l10n/s.h"
 #include "qorvin.h"
 #include "router.h"
@@ -14,6 +12,7 @@
 #include "settings/views/dropdowns.h"
 #include "settings/views/settings_home.h"
 #include "side_navigation.h"
+#include "support/frame_services.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -52,11 +51,7 @@ class RootScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Router::setAnimationsEnabled(false);
-        // What the file-management page finds registered in the application.
-        ServiceRegistry &registry = ServiceRegistry::instance();
-        registry.reset();
-        registry.registerEager(std::make_unique<JobsCubit>());
-        registry.registerEager(std::make_unique<SdCardsCubit>());
+        test::registerFrameServices();
     }
     void TearDown() override { ServiceRegistry::instance().reset(); }
 

@@ -4,10 +4,9 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "filemanagement/pages/downloader_history_widget.h"
-#include "filemanagement/sd_cards_cubit.h"
-#include "jobs/jobs_cubit.h"
 #include "qorvin.h"
 #include "router.h"
+#include "support/frame_services.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -25,10 +24,7 @@ class SmallScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Router::setAnimationsEnabled(false);
-        ServiceRegistry &registry = ServiceRegistry::instance();
-        registry.reset();
-        registry.registerEager(std::make_unique<JobsCubit>());
-        registry.registerEager(std::make_unique<SdCardsCubit>());
+        test::registerFrameServices();
         QDir(AppPaths::supportDir()).removeRecursively();
     }
     void TearDown() override {
