@@ -10,7 +10,8 @@ set(QORVIN_INCLUDE_RULES
     "platform|platform core utils cards app_logger.h"
     "jobs|jobs core store cards platform utils config l10n app_logger.h"
     "store|store jobs core cards utils l10n app_logger.h"
-    "cards|cards core")
+    "cards|cards core"
+    "console|console utils")
 
 set(violations "")
 foreach(rule IN LISTS QORVIN_INCLUDE_RULES)
