@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 
 #include "cli_context.h"
+#include "event_output.h"
 
 namespace qorvin::cli {
 
@@ -94,6 +95,8 @@ bool takeFlag(QStringList &arguments, const QString &flag) {
 }
 
 int usageError(const Command &command, const QString &problem) {
+    if (events().mode() == EventRenderer::Mode::json)
+        return failWith(problem, kUsageError, {{QStringLiteral("usage"), command.usage}});
     err() << "qorvin: " << escapeMessage(problem) << Qt::endl
           << "usage: " << command.usage << Qt::endl;
     return kUsageError;

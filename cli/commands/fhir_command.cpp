@@ -18,7 +18,6 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
                                               QStringLiteral("Only devices with this identifier "
                                                              "(the recorder's CPU id)."),
                                               QStringLiteral("CPUID"));
-    parser.addOption(jsonOption);
     parser.addOption(identifierOption);
     parser.addPositionalArgument(QStringLiteral("devices"), QStringLiteral("What to list."));
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 1}))
