@@ -13,7 +13,13 @@
 namespace qorvin::cli {
 
 // Exit statuses of the command line; scripts rely on them.
-enum ExitCode : int { kSuccess = 0, kJobFailed = 1, kUsageError = 2 };
+enum ExitCode : int {
+    kSuccess = 0,
+    kJobFailed = 1,
+    kUsageError = 2,
+    // No organisation configuration, or one that cannot be used (sysexits' EX_CONFIG).
+    kConfigurationProblem = 78
+};
 
 // The headless root context: settings from the preference store, messages printed (errors on
 // stderr, others on stdout).
