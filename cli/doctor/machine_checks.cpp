@@ -121,8 +121,10 @@ QCoro::Task<SetupCheck> checkAnalysisProgram(QString program) {
     const QString name = QStringLiteral("analysis program");
     // Started without an export, in an empty folder: it should say how it is used and end.
     QTemporaryDir scratch;
-    const ProcessResult result =
-        co_await runProcess(program, {}, {.workingDirectory = scratch.path(), .timeLimit = 10s});
+    ProcessOptions options;
+    options.workingDirectory = scratch.path();
+    options.timeLimit = 10s;
+    const ProcessResult result = co_await runProcess(program, {}, options);
     if (!result.started)
         co_return SetupCheck{name, Status::fail,
                              QStringLiteral("%1 does not start (%2): choose a program with "
