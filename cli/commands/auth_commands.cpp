@@ -46,6 +46,8 @@ QCoro::Task<int> loginCommand(QStringList arguments) {
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("login")), parser, arguments, {0, 0}))
         co_return *stop;
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
     const std::optional<AuthServices> services = co_await authServices();
     if (!services)
         co_return kJobFailed;
@@ -68,6 +70,8 @@ QCoro::Task<int> logoutCommand(QStringList arguments) {
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("logout")), parser, arguments, {0, 0}))
         co_return *stop;
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
     const std::optional<AuthServices> services = co_await authServices();
     if (!services)
         co_return kJobFailed;
@@ -92,6 +96,8 @@ QCoro::Task<int> whoamiCommand(QStringList arguments) {
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("whoami")), parser, arguments, {0, 0}))
         co_return *stop;
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
     const std::optional<AuthServices> services = co_await authServices();
     if (!services)
         co_return kJobFailed;

@@ -196,6 +196,11 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
                              parser.positionalArguments().first() == QStringLiteral("register");
     if (!registering && !parser.positionalArguments().isEmpty())
         co_return co_await maintain(command, parser.positionalArguments().first(), transport);
+    // Registration needs the server: without its configuration, stop before the recorder.
+    if (registering) {
+        if (const std::optional<int> problem = configurationProblem())
+            co_return *problem;
+    }
 
     int lookupFailure = kNoRecorder;
     const std::unique_ptr<DeviceCubit> found =

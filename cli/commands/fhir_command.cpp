@@ -25,6 +25,8 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
     if (parser.positionalArguments().first() != QStringLiteral("devices"))
         co_return usageError(command, QStringLiteral("unknown fhir listing: ") +
                                           parser.positionalArguments().first());
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
 
     QString failure;
     try {
