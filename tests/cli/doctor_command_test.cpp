@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -112,7 +113,10 @@ TEST_F(Doctor, ASoundSetupPassesEveryCheck) {
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("ok   configuration file  reads ")))
+    // Columns: the status, then the names padded to the longest.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ok   configuration file +reads /"))
+                    .match(lines.first())
+                    .hasMatch())
         << lines.first().toStdString();
     for (const QString &line : lines)
         EXPECT_TRUE(line.startsWith(QStringLiteral("ok ")) ||
