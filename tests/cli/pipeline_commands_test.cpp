@@ -126,9 +126,9 @@ TEST_F(PipelineCommandsTest, FailedImportExitsOneAndMarksTheExport) {
         runCli({"import", "Bad", "--zip", home.path() + "/drop.zip"}, home);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.stdErr.contains("Cannot read archive")) << result.stdErr.toStdString();
-    EXPECT_FALSE(result.stdOut.contains("analysis:"));
+    EXPECT_FALSE(result.stdOut.contains("Analysing"));
     EXPECT_EQ(entriesOf(exportDir("Bad")), (QStringList{".4", "Error_log.txt"}));
-    EXPECT_TRUE(runCli({"exports"}, home).stdOut.contains("Bad\terror"));
+    EXPECT_TRUE(runCli({"exports"}, home).stdOut.contains("Bad\tFailed"));
 }
 
 TEST_F(PipelineCommandsTest, AnalyzeRetriesAndDownloadCopies) {
@@ -159,7 +159,7 @@ TEST_F(PipelineCommandsTest, AnalyzeRetriesAndDownloadCopies) {
 TEST_F(PipelineCommandsTest, MissingExportsAreNotCreated) {
     for (const char *command : {"analyze", "download"}) {
         const test::CliResult result = runCli({command, home.path() + "/no export"}, home);
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, 2) << "an input that does not exist";
         EXPECT_TRUE(result.stdErr.contains("Not an export directory"));
     }
     EXPECT_FALSE(QFile::exists(home.path() + "/no export"));

@@ -168,7 +168,7 @@ TEST(EventRenderer, JsonIsOneObjectPerLineWithItsEventKey) {
     r.at(9000, Event::error(QStringLiteral("Not enough disk space."), kJobFailed,
                             {{QStringLiteral("exportDir"), QStringLiteral("/data/T")}}));
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 8);
+    ASSERT_EQ(lines.size(), 7);
     QList<QJsonObject> events;
     for (const QString &line : lines) {
         QJsonParseError error{};
@@ -187,7 +187,7 @@ TEST(EventRenderer, JsonIsOneObjectPerLineWithItsEventKey) {
     EXPECT_EQ(events[5],
               (QJsonObject{
                   {"event", "result"}, {"ok", true}, {"exportDir", "/data/T"}, {"seconds", 8.0}}));
-    EXPECT_EQ(events[7], (QJsonObject{{"event", "error"},
+    EXPECT_EQ(events[6], (QJsonObject{{"event", "error"},
                                       {"ok", false},
                                       {"message", "Not enough disk space."},
                                       {"code", 1},
