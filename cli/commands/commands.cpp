@@ -16,6 +16,10 @@ const std::vector<Command> &commands() {
          QStringLiteral("List the inserted SD cards, or move one card's recordings into a new "
                         "staging directory (and on into the export data/<today>/NAME, analysed)."),
          cardsCommand},
+        {QStringLiteral("completion"), QStringLiteral("qorvin completion bash|zsh|fish"),
+         QStringLiteral("Print the completion script for a shell (commands, actions, options, "
+                        "exports and files)."),
+         completionCommand},
         {QStringLiteral("device"),
          QStringLiteral("qorvin device [--json] [--transport mcumgr|native]\n"
                         "  qorvin device register\n"

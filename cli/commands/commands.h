@@ -29,6 +29,7 @@ const Command &commandNamed(const QString &name);
 
 QCoro::Task<int> analyzeCommand(QStringList arguments);
 QCoro::Task<int> cardsCommand(QStringList arguments);
+QCoro::Task<int> completionCommand(QStringList arguments);
 QCoro::Task<int> deviceCommand(QStringList arguments);
 QCoro::Task<int> firmwareCommand(QStringList arguments);
 QCoro::Task<int> doctorCommand(QStringList arguments);

@@ -3,6 +3,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "commands/firmware_messages.h"
 #include "commands/recorder_lookup.h"
 #include "device/device_cubit.h"
 #include "device/device_registration.h"
@@ -158,17 +159,17 @@ QCoro::Task<int> maintain(const Command &command, const QString &action,
     options.lock = lock;
     options.transport = transport;
     FirmwareCubit cubit(options);
-    QObject::connect(&cubit, &StateHolderBase::changed, &cubit,
-                     [&cubit] { out() << escapeMessage(cubit.state().toString()) << Qt::endl; });
     QCoro::Task<> running = reset ? cubit.reset(*conn) : cubit.setTime(*conn);
     co_await running;
     if (!cubit.state().is<firmware_state::Initial>()) {
-        err() << (reset ? "the recorder did not take the reset"
-                        : "the recorder did not take the time")
-              << Qt::endl;
-        co_return kJobFailed;
+        const FirmwareFailure &failure = cubit.lastFailure();
+        co_return failWith(
+            firmwareFailureText(failure, false), firmwareFailureCode(failure),
+            {{QStringLiteral("step"), failure.step}, {QStringLiteral("detail"), failure.detail}});
     }
-    out() << (reset ? "reset sent" : "clock set") << Qt::endl;
+    emitEvent(
+        CommandEvent::result({}, {{QStringLiteral("port"), connectionPort(*conn)}},
+                             {reset ? QStringLiteral("reset sent") : QStringLiteral("clock set")}));
     co_return kSuccess;
 }
 

@@ -86,11 +86,29 @@ QByteArray toJson(const DirectoryMap &map) {
     return json;
 }
 
+// The status as the history's words say it; --json keeps the machine names.
+QString statusWords(const DirectoryData &data) {
+    switch (data.state) {
+    case ProcessingState::allDone:
+        return QStringLiteral("Completed");
+    case ProcessingState::processingLmrFile:
+        return QStringLiteral("Processing .lmr file");
+    case ProcessingState::processingAnalysis:
+        return QStringLiteral("Processing analysis");
+    case ProcessingState::generatingReport:
+        return QStringLiteral("Generating report");
+    case ProcessingState::error:
+        break;
+    }
+    return data.errorLog && data.errorLog->startsWith(QLatin1String("Interrupted:"))
+               ? QStringLiteral("Interrupted")
+               : QStringLiteral("Failed");
+}
+
 void printText(const DirectoryMap &map) {
     for (const auto &[date, exports] : map.directories) {
         for (const auto &[name, data] : exports) {
-            out() << escapeField(date) << '\t' << escapeField(name) << '\t'
-                  << processingStateName(data.state);
+            out() << escapeField(date) << '\t' << escapeField(name) << '\t' << statusWords(data);
             if (data.errorLog)
                 out() << '\t' << escapeField(*data.errorLog);
             out() << '\n';

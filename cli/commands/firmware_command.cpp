@@ -129,10 +129,8 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
     stages.end(CommandEvent::StageStatus::done);
     const QString port = connectionPort(*conn);
     const QString summary =
-        update
-            ? QStringLiteral("Updated the recorder on %1 to %2")
-                  .arg(port, QFileInfo(image).fileName())
-            : QStringLiteral("Rolled the recorder on %1 back to its previous firmware").arg(port);
+        update ? QStringLiteral("Updated the recorder to %1").arg(QFileInfo(image).fileName())
+               : QStringLiteral("Rolled the recorder back to its previous firmware");
     QJsonObject fields{{QStringLiteral("port"), port}};
     if (update)
         fields.insert(QStringLiteral("image"), image);

@@ -47,6 +47,8 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
         err() << escapeField(path) << ": the file ends inside the header" << Qt::endl;
     } catch (const FileSystemError &error) {
         err() << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
+        if (!QFileInfo::exists(path))
+            co_return kUsageError;
     }
     co_return kJobFailed;
 }

@@ -83,10 +83,9 @@ TEST_F(CardsCommand, CopyEmptiesTheCardIntoAStagingDirectory) {
     const QStringList staged = entriesOf(stagingParent());
     ASSERT_EQ(staged.size(), 1);
     const QString staging = stagingParent() + u'/' + staged.first();
-    EXPECT_TRUE(result.stdOut.startsWith("copy: JobState.running(completedPercentage: 0)\n"))
+    EXPECT_TRUE(result.stdOut.startsWith("Copying the card's recordings ...\n"))
         << result.stdOut.toStdString();
-    EXPECT_TRUE(result.stdOut.endsWith("copy: JobState.completed(outputDir: " + staging +
-                                       ")\nstaging: " + staging + "\n"))
+    EXPECT_TRUE(result.stdOut.endsWith("staging: " + staging + "\n"))
         << result.stdOut.toStdString();
     EXPECT_EQ(entriesOf(staging), (QStringList{".qorvin-card.json", "a.lmr", "b.lmr"}));
     EXPECT_TRUE(entriesOf(card).isEmpty());
@@ -94,7 +93,7 @@ TEST_F(CardsCommand, CopyEmptiesTheCardIntoAStagingDirectory) {
     // Now the card holds nothing to copy.
     const test::CliResult again = runCli({"cards", "copy", "0E23-1A2B"}, home);
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_TRUE(again.stdErr.contains("no .lmr files found")) << again.stdErr.toStdString();
+    EXPECT_TRUE(again.stdErr.contains("No .lmr files found")) << again.stdErr.toStdString();
 }
 
 TEST_F(CardsCommand, CopyWithImportEndsInAnAnalysedExport) {
@@ -107,8 +106,8 @@ TEST_F(CardsCommand, CopyWithImportEndsInAnAnalysedExport) {
     const test::CliResult result =
         runCli({"cards", "copy", "--import", "P \"01\"", "0E23-1A2B"}, home);
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString() << result.stdOut.toStdString();
-    EXPECT_TRUE(result.stdOut.contains("extraction: JobState.completed(outputDir: null)"));
-    EXPECT_TRUE(result.stdOut.contains("analysis: JobState.completed(outputDir: null)"));
+    EXPECT_TRUE(result.stdOut.contains("Importing recordings: done in "));
+    EXPECT_TRUE(result.stdOut.contains("Analysing: done in "));
     EXPECT_TRUE(result.stdOut.contains("export: " + exportDir + "\n"));
     EXPECT_EQ(entriesOf(exportDir), (QStringList{".qorvin-manifest.json", "a.lmr", "b.lmr",
                                                  "report.csv", "report.json"}));
@@ -136,14 +135,14 @@ TEST_F(CardsCommand, CopyFailuresExitOneWithTheReason) {
     const test::CliResult full = runCli({"cards", "copy", "0E23-1A2B"}, home);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.stdOut.contains("Not enough disk space.\n")) << full.stdOut.toStdString();
-    EXPECT_TRUE(full.stdOut.contains("copy: JobState.failed(error: Not enough disk space.)\n"));
+    EXPECT_TRUE(full.stdOut.contains("Copying the card's recordings: failed after "));
     EXPECT_TRUE(full.stdErr.contains("Not enough disk space.")) << full.stdErr.toStdString();
     EXPECT_EQ(entriesOf(card), QStringList{"a.lmr"});
     EXPECT_FALSE(full.stdOut.contains("staging: ")) << "nothing was moved";
 
     const test::CliResult unknown = runCli({"cards", "copy", "FFFF-0000"}, home);
-    EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_TRUE(unknown.stdErr.contains("no SD card with volume UUID FFFF-0000"));
+    EXPECT_EQ(unknown.exitCode, 2) << "an input that does not exist";
+    EXPECT_TRUE(unknown.stdErr.contains("No SD card with volume UUID FFFF-0000"));
 }
 
 // rsync emptied the card but the header was refused: the recordings wait in the staging

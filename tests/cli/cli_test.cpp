@@ -93,17 +93,18 @@ TEST_F(Cli, ExportsListsEveryMarkerCombination) {
 
     const CliResult text = runCli({QStringLiteral("exports")}, home);
     EXPECT_EQ(text.exitCode, 0) << text.stdErr.toStdString();
-    EXPECT_EQ(text.stdOut, QStringLiteral("2024-01-10\tnewer\tprocessingAnalysis\n"
-                                          "2024-01-02\tanalysing\tprocessingAnalysis\n"
-                                          "2024-01-02\tdone\tallDone\n"
-                                          "2024-01-02\textracting\tprocessingLmrFile\n"
-                                          "2024-01-02\tfailed\terror\tbad\\tthing\\nhappened\n"
-                                          "2024-01-02\tfailed, no log\terror\n"
-                                          "2024-01-02\tinterrupted\terror\tInterrupted: the "
+    // The history's words for people; --json keeps the machine names.
+    EXPECT_EQ(text.stdOut, QStringLiteral("2024-01-10\tnewer\tProcessing analysis\n"
+                                          "2024-01-02\tanalysing\tProcessing analysis\n"
+                                          "2024-01-02\tdone\tCompleted\n"
+                                          "2024-01-02\textracting\tProcessing .lmr file\n"
+                                          "2024-01-02\tfailed\tFailed\tbad\\tthing\\nhappened\n"
+                                          "2024-01-02\tfailed, no log\tFailed\n"
+                                          "2024-01-02\tinterrupted\tInterrupted\tInterrupted: the "
                                           "application was closed while the recordings were "
                                           "imported.\n"
-                                          "2024-01-02\tnoise\tallDone\n"
-                                          "2024-01-02\treport\tgeneratingReport\n"));
+                                          "2024-01-02\tnoise\tCompleted\n"
+                                          "2024-01-02\treport\tGenerating report\n"));
 
     const CliResult json = runCli({QStringLiteral("exports"), QStringLiteral("--json")}, home);
     ASSERT_EQ(json.exitCode, 0);

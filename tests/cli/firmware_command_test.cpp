@@ -17,11 +17,30 @@ namespace {
 
 using test::SimulatedRecorder;
 
-// The output with the publication times taken out.
+// The output with the durations taken out.
 QString withoutTimes(QString text) {
-    static const QRegularExpression now(QStringLiteral(", now: \\d+\\)"));
-    return text.replace(now, QStringLiteral(")"));
+    static const QRegularExpression duration(QStringLiteral(" (in|after) [0-9.]+ s$"),
+                                             QRegularExpression::MultilineOption);
+    return text.replace(duration, QString());
 }
+
+// A sequence's stages as a pipe sees them: each as it starts and as it ends.
+QString stages(const QStringList &labels, const QString &lastEnd = QStringLiteral("done")) {
+    QString text;
+    for (const QString &label : labels) {
+        text += label + QStringLiteral(" ...\n") + label + QStringLiteral(": ") +
+                (&label == &labels.last() ? lastEnd : QStringLiteral("done")) + u'\n';
+    }
+    return text;
+}
+
+const QStringList kUpdateSteps{"Uploading the image",
+                               "Reading the recorder's images",
+                               "Marking the image for a test boot",
+                               "Restarting the recorder",
+                               "Waiting for the recorder to come back",
+                               "Confirming the image",
+                               "Setting the clock"};
 
 QJsonArray failing(const QString &command) {
     return {QJsonObject{{"command", command}, {"stderr", "Error: 3"}}};
@@ -48,17 +67,15 @@ TEST(FirmwareAndMaintenanceCommands, PrintTheStatesAsTheyCome) {
          {},
          {"firmware", "update", image},
          0,
-         "FirmwareState.updateLoading(percentage: 5, progress: FirmwareUpdateProgress.upload)\n"
-         "FirmwareState.updateSuccess()\n",
+         stages(kUpdateSteps) + "Updated the recorder to new firmware.bin\n",
          "",
          "2.0.0"},
         {"update refused by the recorder",
          {{"failures", failing("image upload")}},
          {"firmware", "update", image},
          1,
-         "FirmwareState.updateLoading(percentage: 5, progress: FirmwareUpdateProgress.upload)\n"
-         "FirmwareState.updateError(message: FirmwareErrorType.update)\n",
-         "",
+         stages({"Uploading the image"}, "failed"),
+         "The recorder refused the upload (Error: 3). It keeps running its current firmware.",
          "1.1.0"},
         {"update with a file of another type",
          {},
@@ -70,22 +87,16 @@ TEST(FirmwareAndMaintenanceCommands, PrintTheStatesAsTheyCome) {
         {"update with no recorder",
          {{"attached", false}},
          {"firmware", "update", image},
-         1,
+         4,
          "",
-         "no recorder is connected",
+         "No recorder is connected.",
          "1.1.0"},
         {"update without a file", {}, {"firmware", "update"}, 2, "", "usage:", "1.1.0"},
         {"rollback",
          {},
          {"firmware", "rollback"},
          0,
-         "FirmwareState.rollbackLoading(percentage: 0, progress: FirmwareUpdateProgress.upload)\n"
-         "FirmwareState.rollbackLoading(percentage: 20, progress: FirmwareUpdateProgress.list)\n"
-         "FirmwareState.rollbackLoading(percentage: 40, progress: FirmwareUpdateProgress.reset)\n"
-         "FirmwareState.rollbackLoading(percentage: 60, progress: "
-         "FirmwareUpdateProgress.confirm)\n"
-         "FirmwareState.rollbackLoading(percentage: 80, progress: FirmwareUpdateProgress.time)\n"
-         "FirmwareState.rollbackSuccess()\n",
+         stages(kUpdateSteps.mid(1)) + "Rolled the recorder back to its previous firmware\n",
          "",
          "1.0.0"},
         {"an unknown firmware action", {}, {"firmware", "flash"}, 2, "", "usage:", "1.1.0"},
@@ -94,23 +105,23 @@ TEST(FirmwareAndMaintenanceCommands, PrintTheStatesAsTheyCome) {
          {{"failures", failing("reset")}},
          {"device", "reset"},
          1,
-         "FirmwareState.updateError(message: FirmwareErrorType.reset)\n",
-         "did not take the reset",
+         "",
+         "The recorder refused the restart (Error: 3).",
          "1.1.0"},
         {"clock", {}, {"device", "sync-clock"}, 0, "clock set\n", "", "1.1.0"},
         {"clock refused",
          {{"failures", failing("datetime")}},
          {"device", "sync-clock"},
          1,
-         "FirmwareState.updateError(message: FirmwareErrorType.time)\n",
-         "did not take the time",
+         "",
+         "The recorder refused the new time (Error: 3).",
          "1.1.0"},
         {"clock with no recorder",
          {{"attached", false}},
          {"device", "sync-clock"},
-         1,
+         4,
          "",
-         "no recorder is connected",
+         "No recorder is connected.",
          "1.1.0"},
         {"an unknown device action", {}, {"device", "reboot"}, 2, "", "usage:", "1.1.0"},
     };
@@ -194,7 +205,7 @@ TEST(FirmwareAndMaintenanceCommands, TwoUpdatesAtOnceNeverInterleave) {
     start(second);
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(first.state(), QProcess::Running) << "the second did not wait for the first";
-    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(second.exitCode(), 5) << "the recorder is busy";
     EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
                     .contains("The device is busy with another operation."));
     ASSERT_TRUE(first.waitForFinished(60000));

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -60,11 +62,46 @@ TEST_F(PipelineCommandsTest, ImportOfDroppedFilesRunsTheAnalysis) {
     const test::CliResult result =
         runCli({"import", "P 01", home.path() + "/in/a.lmr", home.path() + "/in/notes.txt"}, home);
     ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
-    EXPECT_TRUE(result.stdOut.contains("extraction: JobState.completed(outputDir: null)"));
-    EXPECT_TRUE(result.stdOut.contains("analysis: JobState.completed(outputDir: null)"));
+    // Piped: one line per stage edge, then what was done and where.
+    const QStringList lines = result.stdOut.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << result.stdOut.toStdString();
+    EXPECT_EQ(lines[0], "Importing recordings ...");
+    EXPECT_TRUE(lines[1].startsWith("Importing recordings: done in "));
+    EXPECT_EQ(lines[2], "Analysing ...");
+    EXPECT_TRUE(lines[3].startsWith("Analysing: done in "));
+    EXPECT_TRUE(lines[4].startsWith("Imported and analysed into " + exportDir("P 01") + " in "));
+    EXPECT_EQ(lines[5], "export: " + exportDir("P 01"));
+    EXPECT_FALSE(result.stdOut.contains('\r'));
     EXPECT_EQ(
         entriesOf(exportDir("P 01")),
         (QStringList{".qorvin-manifest.json", "a.lmr", "notes.txt", "report.csv", "report.json"}));
+
+    // For a script: one JSON object per line, the last one the result.
+    writeFile(home.path() + "/in/b.lmr", kRecording);
+    const test::CliResult json =
+        runCli({"import", "P 02", home.path() + "/in/b.lmr", "--json"}, home);
+    ASSERT_EQ(json.exitCode, 0) << json.stdErr.toStdString();
+    QList<QJsonObject> events;
+    for (const QString &line : json.stdOut.split('\n', Qt::SkipEmptyParts))
+        events << QJsonDocument::fromJson(line.toUtf8()).object();
+    ASSERT_GE(events.size(), 5) << json.stdOut.toStdString();
+    EXPECT_EQ(events.first(),
+              (QJsonObject{{"event", "stage"}, {"stage", "import"}, {"status", "started"}}));
+    QStringList kinds;
+    for (const QJsonObject &event : events)
+        kinds << event["event"].toString();
+    EXPECT_EQ(kinds.filter("stage").size(), 4) << kinds.join(' ').toStdString();
+    const QJsonObject last = events.last();
+    EXPECT_EQ(last["event"].toString(), "result");
+    EXPECT_TRUE(last["ok"].toBool());
+    EXPECT_EQ(last["exportDir"].toString(), exportDir("P 02"));
+    const QJsonObject lastProgress =
+        *std::find_if(events.rbegin(), events.rend(), [](const QJsonObject &e) {
+            return e["event"] == "progress" && e["stage"] == "import";
+        });
+    EXPECT_EQ(lastProgress["done"], lastProgress["total"]);
+    EXPECT_EQ(lastProgress["unit"].toString(), "bytes");
+    EXPECT_EQ(lastProgress["total"].toInteger(), kRecording.size());
 }
 
 TEST_F(PipelineCommandsTest, ImportFromArchiveAndStagingDirectory) {
@@ -89,9 +126,9 @@ TEST_F(PipelineCommandsTest, FailedImportExitsOneAndMarksTheExport) {
         runCli({"import", "Bad", "--zip", home.path() + "/drop.zip"}, home);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.stdErr.contains("Cannot read archive")) << result.stdErr.toStdString();
-    EXPECT_FALSE(result.stdOut.contains("analysis:"));
+    EXPECT_FALSE(result.stdOut.contains("Analysing"));
     EXPECT_EQ(entriesOf(exportDir("Bad")), (QStringList{".4", "Error_log.txt"}));
-    EXPECT_TRUE(runCli({"exports"}, home).stdOut.contains("Bad\terror"));
+    EXPECT_TRUE(runCli({"exports"}, home).stdOut.contains("Bad\tFailed"));
 }
 
 TEST_F(PipelineCommandsTest, AnalyzeRetriesAndDownloadCopies) {
@@ -122,7 +159,7 @@ TEST_F(PipelineCommandsTest, AnalyzeRetriesAndDownloadCopies) {
 TEST_F(PipelineCommandsTest, MissingExportsAreNotCreated) {
     for (const char *command : {"analyze", "download"}) {
         const test::CliResult result = runCli({command, home.path() + "/no export"}, home);
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, 2) << "an input that does not exist";
         EXPECT_TRUE(result.stdErr.contains("Not an export directory"));
     }
     EXPECT_FALSE(QFile::exists(home.path() + "/no export"));

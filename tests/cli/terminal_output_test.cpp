@@ -39,10 +39,10 @@ TEST(TerminalOutput, NamesWithEscapeSequencesArePrintedEscaped) {
         int exitCode;
     } cases[] = {
         {"settings", {QStringLiteral("settings")}, 0},
-        {"header of a missing file", {QStringLiteral("header"), missing}, 1},
-        {"download of a missing export", {QStringLiteral("download"), missing}, 1},
-        {"verify of a missing export", {QStringLiteral("verify"), missing}, 1},
-        {"analyze of a missing export", {QStringLiteral("analyze"), missing}, 1},
+        {"header of a missing file", {QStringLiteral("header"), missing}, 2},
+        {"download of a missing export", {QStringLiteral("download"), missing}, 2},
+        {"verify of a missing export", {QStringLiteral("verify"), missing}, 2},
+        {"analyze of a missing export", {QStringLiteral("analyze"), missing}, 2},
         {"remove of a missing export",
          {QStringLiteral("exports"), QStringLiteral("remove"), missing},
          1},

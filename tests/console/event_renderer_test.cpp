@@ -98,9 +98,9 @@ TEST(EventRenderer, ATerminalShowsRateAndTimeLeftThenTheSummary) {
     EXPECT_EQ(screen(r.out).last(), QStringLiteral("Importing recordings  100%  2.0 GB of 2.0 GB"));
     r.at(8000, Event::stageEnded(QStringLiteral("import"), label, Event::StageStatus::done));
     r.at(8000, Event::result(QStringLiteral("Imported into /data/T"), {}, {}));
-    EXPECT_EQ(screen(r.out), (QStringList{QStringLiteral("Importing recordings: done in 8.0 s"),
-                                          QStringLiteral("Imported into /data/T in 8.0 s"),
-                                          QString()}));
+    EXPECT_EQ(screen(r.out),
+              (QStringList{QStringLiteral("Importing recordings: done in 8.0 s"),
+                           QStringLiteral("Imported into /data/T in 8.0 s"), QString()}));
 }
 
 TEST(EventRenderer, ATerminalRedrawsAtMostTenTimesASecondButAlwaysShowsTheEnd) {
@@ -122,13 +122,15 @@ TEST(EventRenderer, SeveralRecordersHaveALineEachAndEndOneByOne) {
     r.at(0, Event::stageStarted(upload, label, QStringLiteral("B2")));
     r.at(200, Event::progress(upload, label, 10, 40, Event::Unit::steps, QStringLiteral("A1")));
     r.at(400, Event::progress(upload, label, 20, 40, Event::Unit::steps, QStringLiteral("B2")));
-    EXPECT_EQ(screen(r.out), (QStringList{QStringLiteral("A1: Uploading the image   25%  step 10 of 40"),
-                                          QStringLiteral("B2: Uploading the image   50%  step 20 of 40")}));
+    EXPECT_EQ(screen(r.out),
+              (QStringList{QStringLiteral("A1: Uploading the image   25%  step 10 of 40"),
+                           QStringLiteral("B2: Uploading the image   50%  step 20 of 40")}));
     r.at(1500, Event::stageEnded(upload, label, Event::StageStatus::failed, QStringLiteral("A1")));
     r.at(1500, Event::error(QStringLiteral("The recorder refused the upload."), kJobFailed, {}, {},
                             QStringLiteral("A1")));
-    EXPECT_EQ(screen(r.out), (QStringList{QStringLiteral("A1: Uploading the image: failed after 1.5 s"),
-                                          QStringLiteral("B2: Uploading the image   50%  step 20 of 40")}));
+    EXPECT_EQ(screen(r.out),
+              (QStringList{QStringLiteral("A1: Uploading the image: failed after 1.5 s"),
+                           QStringLiteral("B2: Uploading the image   50%  step 20 of 40")}));
     EXPECT_EQ(r.err, QStringLiteral("A1: The recorder refused the upload.\n"));
 
     Rendered plain(Mode::plain);
@@ -166,25 +168,26 @@ TEST(EventRenderer, JsonIsOneObjectPerLineWithItsEventKey) {
     r.at(9000, Event::error(QStringLiteral("Not enough disk space."), kJobFailed,
                             {{QStringLiteral("exportDir"), QStringLiteral("/data/T")}}));
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 8);
+    ASSERT_EQ(lines.size(), 7);
     QList<QJsonObject> events;
     for (const QString &line : lines) {
         QJsonParseError error{};
         events << QJsonDocument::fromJson(line.toUtf8(), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
     }
-    EXPECT_EQ(events[0], (QJsonObject{{"event", "stage"}, {"stage", "import"}, {"status", "started"}}));
+    EXPECT_EQ(events[0],
+              (QJsonObject{{"event", "stage"}, {"stage", "import"}, {"status", "started"}}));
     EXPECT_EQ(events[2], (QJsonObject{{"event", "progress"},
                                       {"stage", "import"},
                                       {"done", 500'000'000},
                                       {"total", 2'000'000'000},
                                       {"unit", "bytes"}}));
-    EXPECT_EQ(events[4], (QJsonObject{{"event", "stage"}, {"stage", "import"}, {"status", "done"}}));
-    EXPECT_EQ(events[5], (QJsonObject{{"event", "result"},
-                                      {"ok", true},
-                                      {"exportDir", "/data/T"},
-                                      {"seconds", 8.0}}));
-    EXPECT_EQ(events[7], (QJsonObject{{"event", "error"},
+    EXPECT_EQ(events[4],
+              (QJsonObject{{"event", "stage"}, {"stage", "import"}, {"status", "done"}}));
+    EXPECT_EQ(events[5],
+              (QJsonObject{
+                  {"event", "result"}, {"ok", true}, {"exportDir", "/data/T"}, {"seconds", 8.0}}));
+    EXPECT_EQ(events[6], (QJsonObject{{"event", "error"},
                                       {"ok", false},
                                       {"message", "Not enough disk space."},
                                       {"code", 1},
@@ -210,15 +213,22 @@ TEST(EventRenderer, SizesAndDurationsReadAsPeopleWriteThem) {
     const struct {
         qint64 bytes;
         const char *text;
-    } sizes[] = {{0, "0 B"}, {999, "999 B"}, {1000, "1.0 kB"}, {2'600'000, "2.6 MB"},
-                 {25'000'000, "25 MB"}, {2'000'000'000, "2.0 GB"}};
+    } sizes[] = {{0, "0 B"},
+                 {999, "999 B"},
+                 {1000, "1.0 kB"},
+                 {2'600'000, "2.6 MB"},
+                 {25'000'000, "25 MB"},
+                 {2'000'000'000, "2.0 GB"}};
     for (const auto &size : sizes)
         EXPECT_EQ(EventRenderer::sizeText(size.bytes), QString::fromUtf8(size.text));
     const struct {
         qint64 ms;
         const char *text;
-    } durations[] = {{0, "0.0 s"},         {2140, "2.1 s"},         {42'000, "42 s"},
-                     {185'000, "3 min 05 s"}, {3'720'000, "1 h 02 min"}};
+    } durations[] = {{0, "0.0 s"},
+                     {2140, "2.1 s"},
+                     {42'000, "42 s"},
+                     {185'000, "3 min 05 s"},
+                     {3'720'000, "1 h 02 min"}};
     for (const auto &duration : durations)
         EXPECT_EQ(EventRenderer::durationText(duration.ms), QString::fromUtf8(duration.text));
 }
