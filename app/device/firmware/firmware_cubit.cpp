@@ -107,6 +107,7 @@ QCoro::Task<> FirmwareCubit::waitForRestart(RecorderCommands &commands) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    lastFailure_.clear();
     if (checkFirmwareImage(path) != FirmwareImageProblem::none) {
         console(QStringLiteral("Not a firmware image; nothing sent: ") + path);
         emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
@@ -119,18 +120,23 @@ QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn)
     }
     emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, now()));
     FirmwareState end = FirmwareState::updateSuccess();
+    QString failure;
     try {
         co_await updateSequence(std::move(path), std::move(conn));
-    } catch (const CommandFailed &) {
+    } catch (const CommandFailed &error) {
         end = FirmwareState::updateError(FirmwareErrorType::update);
+        failure = QString::fromStdString(error.what());
     } catch (const std::exception &error) {
         console(QString::fromStdString(error.what()));
         end = FirmwareState::updateError(FirmwareErrorType::unknown);
+        failure = QString::fromStdString(error.what());
     }
     // Given back before the end is told, so the device check that follows finds it free.
     lock.reset();
-    if (self)
+    if (self) {
+        lastFailure_ = failure;
         emit(end);
+    }
 }
 
 QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
@@ -186,6 +192,7 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
+    lastFailure_.clear();
     std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
     if (!lock) {
         emit(FirmwareState::rollbackError(FirmwareErrorType::busy));
@@ -193,16 +200,21 @@ QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     }
     emit(FirmwareState::rollbackLoading(0, FirmwareUpdateProgress::upload, now()));
     FirmwareState end = FirmwareState::rollbackSuccess();
+    QString failure;
     try {
         co_await rollbackSequence(std::move(conn));
-    } catch (const CommandFailed &) {
+    } catch (const CommandFailed &error) {
         end = FirmwareState::rollbackError(FirmwareErrorType::rollback);
-    } catch (const std::exception &) {
+        failure = QString::fromStdString(error.what());
+    } catch (const std::exception &error) {
         end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
+        failure = QString::fromStdString(error.what());
     }
     lock.reset();
-    if (self)
+    if (self) {
+        lastFailure_ = failure;
         emit(end);
+    }
 }
 
 QCoro::Task<> FirmwareCubit::rollbackSequence(QStringList conn) {
@@ -246,6 +258,7 @@ QCoro::Task<> FirmwareCubit::setTime(QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure) {
     QPointer<FirmwareCubit> self(this);
+    lastFailure_.clear();
     std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
     if (!lock) {
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
@@ -264,8 +277,10 @@ QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErro
     if (!result.ok()) {
         if (result.status == RecorderReply::Status::unavailable)
             console(result.error);
-        if (self)
+        if (self) {
+            lastFailure_ = (result.error.isEmpty() ? result.problem : result.error).trimmed();
             emit(FirmwareState::updateError(onFailure));
+        }
     }
 }
 

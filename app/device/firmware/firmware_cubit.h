@@ -60,6 +60,11 @@ public:
     // out and a later entry for the same slot wins.
     static QMap<QString, QString> getSlotHashes(const QString &imageListOutput);
 
+    // Why the last operation that failed did: what the failing command or the recorder said,
+    // or why the sequence could not go on. Empty until an operation fails; an operation that
+    // starts clears it.
+    QString lastFailure() const { return lastFailure_; }
+
 signals:
     // During an update's upload: the bytes the recorder has acknowledged and the image's size
     // (only where the transport tells; the tool does not).
@@ -75,6 +80,7 @@ private:
     qint64 now() const;
 
     FirmwareCubitOptions options_;
+    QString lastFailure_;
 };
 
 } // namespace qorvin
