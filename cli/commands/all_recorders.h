@@ -1,0 +1,37 @@
+#pragma once
+
+#include "device/recorder/recorder_transport.h"
+#include "device/several/recorder_outcome.h"
+
+#include <QCommandLineOption>
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace qorvin::cli {
+
+// One action for every attached recorder, as `--all` asks.
+struct AllRecordersRun {
+    RecorderAction action = RecorderAction::syncClock;
+    // The firmware image of an update, checked by the caller.
+    QString image;
+    std::optional<RecorderTransport> transport;
+    // One JSON object per line instead of lines for a person.
+    bool json = false;
+    // Where to save the session's record as CSV; empty: nowhere.
+    QString report;
+};
+
+// Finds every attached recorder and runs the action on each side by side, printing each
+// recorder's stages and upload progress as they come (named by CPU id once it is known), one
+// line per recorder at its end, and the summary. Exit status 0 only when every recorder
+// succeeded; 1 when one failed or was busy (each named with its reason on stderr), or when no
+// recorder is attached.
+QCoro::Task<int> runOnAllRecorders(AllRecordersRun run);
+
+// --all and --report FILE of the recorder commands.
+QCommandLineOption allRecordersOption();
+QCommandLineOption reportOption();
+
+} // namespace qorvin::cli
