@@ -24,11 +24,7 @@ public:
 
 TEST(AllRecordersCommands, ListUpdateAndRecordEveryRecorder) {
     SimulatedRecorder first;
-    test::changeRecorder(2, {{"smpFaults", QJsonArray{QJsonObject{
-                                               {"command", "image upload"},
-                                               {"fault", "rc"},
-                                               {"rc", 2},
-                                           }}}});
+    test::changeRecorder(2, test::refusingUploads(2));
     test::SmpSimulator simulator(2);
     ASSERT_EQ(simulator.ports().size(), 2) << simulator.errors().toStdString();
     const PortsOverride ports(simulator.ports());

@@ -5,6 +5,7 @@
 #include "test_paths.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace qorvin::test {
@@ -34,6 +35,14 @@ void changeRecorder(int number, const QJsonObject &changes) {
     for (auto it = changes.begin(); it != changes.end(); ++it)
         state.insert(it.key(), it.value());
     writeFile(path, QJsonDocument(state).toJson());
+}
+
+QJsonObject refusingUploads(int rc) {
+    return {{"smpFaults", QJsonArray{QJsonObject{
+                              {"command", "image upload"},
+                              {"fault", "rc"},
+                              {"rc", rc},
+                          }}}};
 }
 
 SmpSimulator::SmpSimulator(int recorders) {

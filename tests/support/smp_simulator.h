@@ -46,4 +46,7 @@ QString recorderStateFile(int number);
 // starts as a copy of the first one with its own CPU id (3000000000 + number).
 void changeRecorder(int number, const QJsonObject &changes);
 
+// State changes for a recorder that refuses every upload chunk with error code `rc`.
+QJsonObject refusingUploads(int rc);
+
 } // namespace qorvin::test

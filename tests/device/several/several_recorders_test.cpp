@@ -42,11 +42,7 @@ QString runningVersion(int number) {
 
 TEST(SeveralRecorders, UpdateSideBySideOneRefusingOneHeldElsewhere) {
     SimulatedRecorder first;
-    test::changeRecorder(2, {{"smpFaults", QJsonArray{QJsonObject{
-                                               {"command", "image upload"},
-                                               {"fault", "rc"},
-                                               {"rc", 2},
-                                           }}}});
+    test::changeRecorder(2, test::refusingUploads(2));
     test::changeRecorder(3, {});
     SmpSimulator simulator(3);
     ASSERT_EQ(simulator.ports().size(), 3) << simulator.errors().toStdString();
