@@ -8,11 +8,11 @@
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
+#include "files/file_work.h"
 #include "jobs/downloader_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
-#include "jobs/util/file_work.h"
 #include "settings/settings_cubit.h"
 
 #include <QCoreApplication>

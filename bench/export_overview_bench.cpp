@@ -5,7 +5,7 @@
 // Not a Google Benchmark: a first paint happens once per page, so each run opens a new page.
 #include "filemanagement/pages/export_overview_widget.h"
 #include "filemanagement/pages/export_timeline_chart.h"
-#include "jobs/provenance/export_manifest.h"
+#include "provenance/export_manifest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

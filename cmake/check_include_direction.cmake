@@ -1,6 +1,6 @@
 # Keeps the include arrows of the app library running one way: the shared building blocks, the
-# platform layer and the job engine include only what lies below them, never a screen, a
-# feature or the frame. Run with -DAPP_DIR=<app folder> -DSTAMP=<file written on success>.
+# platform layer, the job engine, the store and the file utilities under both include only what
+# lies below them, never a screen, a feature or the frame. Run with -DAPP_DIR=<app folder> -DSTAMP=<file written on success>.
 #
 # Each rule: a folder, then what its files may include (folders, and top-level headers by name).
 cmake_minimum_required(VERSION 3.25)
@@ -8,8 +8,10 @@ cmake_minimum_required(VERSION 3.25)
 set(QORVIN_INCLUDE_RULES
     "components|components core store cards utils l10n app_logger.h theme.h material_icons.h"
     "platform|platform core utils cards app_logger.h"
-    "jobs|jobs core store cards platform utils config l10n app_logger.h"
-    "store|store jobs core cards utils l10n app_logger.h"
+    "jobs|jobs core store provenance files cards platform utils config l10n app_logger.h"
+    "store|store provenance files core cards utils l10n app_logger.h"
+    "provenance|provenance files cards core"
+    "files|files core"
     "cards|cards core")
 
 set(violations "")

@@ -1,6 +1,6 @@
 // An export's manifest on arbitrary bytes: whatever it holds, it parses or is refused, and what
 // parses writes back to the same manifest.
-#include "jobs/provenance/export_manifest.h"
+#include "provenance/export_manifest.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 // The recording header reader on arbitrary bytes: it reads or refuses, nothing else.
-#include "jobs/util/file_format.h"
-#include "jobs/util/file_system_error.h"
+#include "files/file_format.h"
+#include "files/file_system_error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

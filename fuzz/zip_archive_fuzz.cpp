@@ -1,6 +1,6 @@
 // ZIP extraction on arbitrary archives: whatever the names inside, only regular files appear,
 // and only directly in the export directory.
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 #include "jobs/util/zip_extraction.h"
 
 #include <QDir>
@@ -14,13 +14,14 @@
 namespace {
 
 void checkOnlyFlatRegularFiles(const QString &sandbox, const QString &exportDir) {
-    const QStringList top =
-        QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList top = QDir(sandbox).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                    QDir::NoDotAndDotDot);
     for (const QString &name : top) {
         if (name != u"archive.zip" && name != u"export")
             __builtin_trap(); // something landed beside the export directory
     }
-    QDirIterator it(exportDir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QDirIterator it(exportDir,
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.isSymLink() || !info.isFile())
@@ -50,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkOnlyFlatRegularFiles(sandbox.path(), exportDir);
 
     const QByteArray name(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    if (qorvin::isTopLevelEntryName(name) &&
-        (name.contains('/') || name.contains('\\') || name == "." || name == ".." ||
-         name.isEmpty()))
+    if (qorvin::isTopLevelEntryName(name) && (name.contains('/') || name.contains('\\') ||
+                                              name == "." || name == ".." || name.isEmpty()))
         __builtin_trap();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "core/app_paths.h"
 #include "core/message_channels.h"
 #include "core/service_registry.h"
-#include "jobs/util/file_work.h"
+#include "files/file_work.h"
 #include "login_item.h"
 #include "login_item_channel.h"
 #include "main_ui_window.h"

@@ -1,8 +1,5 @@
 // Renders every page of the application frame offscreen, in each interface language, into
 // PNG files: qorvin_screenshots OUTDIR [ENV_FILE]. Run through scripts/screenshots.
-#include <QChart>
-#include <QDateTimeAxis>
-#include <QAbstractAxis>
 #include "l10n/s.h"
 #include "app_delegate.h"
 #include "auth/auth_bloc.h"
@@ -32,10 +29,10 @@
 #include "filemanagement/sd_cards_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/jobs_cubit.h"
-#include "jobs/provenance/export_manifest.h"
 #include "main.h"
 #include "main_ui_window.h"
 #include "material_icons.h"
+#include "provenance/export_manifest.h"
 #include "qorvin.h"
 #include "router.h"
 #include "settings/views/analysis_settings_widget.h"
@@ -45,6 +42,9 @@
 #include "store/verification_record.h"
 #include "theme.h"
 #include "update_controller.h"
+#include <QAbstractAxis>
+#include <QChart>
+#include <QDateTimeAxis>
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -544,10 +544,15 @@ QCoro::Task<int> run() {
                 {
                     auto *c = overview->chart()->chart();
                     for (auto *axis : c->axes())
-                        qWarning() << "DBG axis" << axis->orientation() << axis->isVisible() << axis->labelsVisible() << axis->isGridLineVisible() << axis->isLineVisible();
+                        qWarning() << "DBG axis" << axis->orientation() << axis->isVisible()
+                                   << axis->labelsVisible() << axis->isGridLineVisible()
+                                   << axis->isLineVisible();
                     if (auto *t = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0)))
-                        qWarning() << "DBG time" << t->min() << t->max() << t->format() << t->tickCount() << t->labelsFont() << t->labelsBrush() << t->labelsAngle();
-                    qWarning() << "DBG plot" << c->plotArea() << "size" << overview->chart()->size() << c->size();
+                        qWarning()
+                            << "DBG time" << t->min() << t->max() << t->format() << t->tickCount()
+                            << t->labelsFont() << t->labelsBrush() << t->labelsAngle();
+                    qWarning() << "DBG plot" << c->plotArea() << "size" << overview->chart()->size()
+                               << c->size();
                 }
                 overview->tableToggle()->click();
                 co_await pause(200);

@@ -2,11 +2,11 @@
 
 #include "app_logger.h"
 #include "core/process_runner.h"
-#include "jobs/util/file_copy.h"
+#include "files/file_copy.h"
+#include "files/marker_lock.h"
 #include "jobs/util/job_context.h"
 #include "jobs/util/job_markers.h"
 #include "jobs/util/lmr_extractor_binary.h"
-#include "jobs/util/marker_lock.h"
 #include "store/directory_services.h"
 
 #include <QFileInfo>

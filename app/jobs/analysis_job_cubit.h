@@ -1,7 +1,7 @@
 #pragma once
 
+#include "files/marker_lock.h"
 #include "jobs/job_cubit.h"
-#include "jobs/util/marker_lock.h"
 
 #include <QCoroTask>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "jobs/card_file_copier_job_cubit.h"
 
 #include "app_logger.h"
+#include "files/lmr_metadata_extractor.h"
 #include "jobs/util/job_context.h"
-#include "jobs/util/lmr_metadata_extractor.h"
 #include "jobs/util/sd_cards.h"
 #include "l10n/s.h"
 

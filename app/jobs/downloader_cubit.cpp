@@ -1,13 +1,13 @@
 #include "jobs/downloader_cubit.h"
 
 #include "core/app_paths.h"
-#include "jobs/provenance/export_verification.h"
+#include "files/file_copy.h"
+#include "files/file_system_error.h"
+#include "files/file_work.h"
+#include "files/parallel_work.h"
 #include "jobs/util/export_name.h"
-#include "jobs/util/file_copy.h"
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/file_work.h"
 #include "jobs/util/job_context.h"
-#include "jobs/util/parallel_work.h"
+#include "provenance/export_verification.h"
 
 #include <QCoroFuture>
 #include <QFile>

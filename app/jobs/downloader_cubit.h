@@ -1,7 +1,7 @@
 #pragma once
 
+#include "files/sha256.h"
 #include "jobs/job_cubit.h"
-#include "jobs/util/sha256.h"
 
 #include <QCoroTask>
 #include <QString>

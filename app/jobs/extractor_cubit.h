@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/file_util.h"
+#include "files/marker_lock.h"
 #include "jobs/extract_data_params.h"
 #include "jobs/job_cubit.h"
-#include "jobs/util/file_util.h"
-#include "jobs/util/marker_lock.h"
 
 #include <QCoroTask>
 #include <QFuture>

@@ -1,6 +1,6 @@
 #include "store/directory_listing.h"
 
-#include "jobs/util/marker_lock.h"
+#include "files/marker_lock.h"
 #include "store/directory_services.h"
 
 #include <QFile>

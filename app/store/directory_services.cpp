@@ -1,6 +1,6 @@
 #include "store/directory_services.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 #include "store/directory_listing.h"
 
 #include <QDir>

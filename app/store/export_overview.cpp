@@ -1,8 +1,8 @@
 #include "store/export_overview.h"
 
-#include "jobs/util/file_format.h"
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/file_util.h"
+#include "files/file_format.h"
+#include "files/file_system_error.h"
+#include "files/file_util.h"
 #include "store/bounded_file_read.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/provenance/export_manifest.h"
+#include "provenance/export_manifest.h"
 #include "store/recording_gaps.h"
 #include "store/verification_record.h"
 

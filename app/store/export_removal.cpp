@@ -1,6 +1,6 @@
 #include "store/export_removal.h"
 
-#include "jobs/util/file_util.h"
+#include "files/file_util.h"
 
 #include <QDir>
 #include <QFileInfo>

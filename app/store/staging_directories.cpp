@@ -1,7 +1,6 @@
 #include "store/staging_directories.h"
 
-#include "jobs/util/file_util.h"
-#include "jobs/util/sd_cards.h"
+#include "files/file_util.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "store/verification_record.h"
 
 #include "app_logger.h"
-#include "jobs/util/file_copy.h"
+#include "files/file_copy.h"
 #include "store/bounded_file_read.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/provenance/export_verification.h"
+#include "provenance/export_verification.h"
 
 #include <QDateTime>
 #include <QString>

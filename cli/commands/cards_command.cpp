@@ -4,11 +4,11 @@
 #include "commands/export_pipeline.h"
 #include "commands/job_progress.h"
 #include "core/service_registry.h"
+#include "files/file_util.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
-#include "jobs/util/file_util.h"
 #include "jobs/util/sd_cards.h"
 
 #include <QJsonArray>

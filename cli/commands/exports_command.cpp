@@ -2,7 +2,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 #include "store/directory_services.h"
 #include "store/export_removal.h"
 

@@ -1,8 +1,8 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
-#include "jobs/util/file_format.h"
-#include "jobs/util/file_system_error.h"
+#include "files/file_format.h"
+#include "files/file_system_error.h"
 #include "jobs/util/lmr_header_summary.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
-#include "jobs/provenance/export_verification.h"
+#include "provenance/export_verification.h"
 #include "store/verification_record.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // The qorvin command as scripts see it: real child processes in a home of their own.
-#include "jobs/util/marker_lock.h"
+#include "files/marker_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>

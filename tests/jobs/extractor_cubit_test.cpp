@@ -1,8 +1,8 @@
 #include "jobs/extractor_cubit.h"
 
+#include "files/marker_lock.h"
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
-#include "jobs/util/marker_lock.h"
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 #include "store/directory_services.h"
 
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/marker_lock.h"
+#include "files/file_system_error.h"
+#include "files/marker_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>

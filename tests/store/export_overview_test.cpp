@@ -1,4 +1,4 @@
-#include "jobs/provenance/export_manifest.h"
+#include "provenance/export_manifest.h"
 #include "store/export_overview.h"
 #include "store/recording_gaps.h"
 #include "store/verification_record.h"

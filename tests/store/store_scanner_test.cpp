@@ -1,4 +1,4 @@
-#include "jobs/util/marker_lock.h"
+#include "files/marker_lock.h"
 #include "store/directory_services.h"
 #include "store/staging_directories.h"
 #include "store/store_scanner.h"

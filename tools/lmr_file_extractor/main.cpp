@@ -5,8 +5,8 @@
 // history shows "Generating report...". Exit status 0 when every recording was read; 1 when one
 // could not be (one line per bad file on stderr, after the report of the good ones); 2 on
 // wrong usage.
-#include "jobs/util/file_copy.h"
-#include "jobs/util/file_format.h"
+#include "files/file_copy.h"
+#include "files/file_format.h"
 #include "jobs/util/job_markers.h"
 #include "report.h"
 

@@ -1,6 +1,6 @@
 #include "device/firmware/firmware_image_file.h"
 
-#include "jobs/util/sha256.h"
+#include "files/sha256.h"
 
 #include <QFile>
 

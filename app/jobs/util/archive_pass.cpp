@@ -1,6 +1,6 @@
 #include "jobs/util/archive_pass.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 
 #include <algorithm>
 #include <cerrno>

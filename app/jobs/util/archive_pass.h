@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/util/trailing_digest.h"
+#include "files/trailing_digest.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "jobs/util/job_markers.h"
 
 #include "app_logger.h"
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 #include "store/directory_services.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "jobs/util/lmr_header_summary.h"
 
-#include "jobs/util/file_format.h"
+#include "files/file_format.h"
 
 namespace qorvin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/model/lmr_metadata.h"
+#include "files/lmr_metadata.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -3,9 +3,9 @@
 #include "app_logger.h"
 #include "core/app_paths.h"
 #include "core/process_runner.h"
-#include "jobs/provenance/card_identity.h"
 #include "jobs/util/export_name.h"
 #include "l10n/s.h"
+#include "provenance/card_identity.h"
 
 #include <QCoroFuture>
 #include <QDir>

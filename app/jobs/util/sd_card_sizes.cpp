@@ -41,16 +41,6 @@ QList<FileReference> getCardRecordings(const QString &directory) {
     return recordings;
 }
 
-qint64 getTotalFilesSize(const QList<FileReference> &files) {
-    qint64 total = 0;
-    for (const FileReference &file : files) {
-        struct stat info {};
-        if (::stat(QFile::encodeName(file.path).constData(), &info) == 0)
-            total += info.st_size;
-    }
-    return total;
-}
-
 QCoro::Task<qint64> getTotalFilesSize(QString directory, FilesOf which) {
     QFuture<qint64> measuring = QtConcurrent::run([directory, which] {
         return which == FilesOf::recordings ? getTotalFilesSize(getCardRecordings(directory))

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cards/sd_card_model.h"
+#include "files/file_util.h"
 #include "jobs/model/rsync_response.h"
-#include "jobs/util/file_util.h"
 #include "platform/sd_card_platform.h"
 
 #include <QCoroTask>
@@ -58,8 +58,6 @@ enum class FilesOf {
 // The exact sum in bytes of the chosen entries, measured on a worker thread. A directory that
 // cannot be read, or that has no such entry, gives 0.
 QCoro::Task<qint64> getTotalFilesSize(QString directory, FilesOf which);
-// The sum of the sizes of `files`; files that have gone count 0. Blocks while it works.
-qint64 getTotalFilesSize(const QList<FileReference> &files);
 
 // Moves the card's recordings with rsync into a new staging directory of its own
 // (<support>/qorvinFiles/<volumeUuid>/<time-based UUID>), removing each from the card once it

@@ -1,8 +1,8 @@
 #include "jobs/util/zip_entry_unpacker.h"
 
+#include "files/file_copy.h"
+#include "files/file_system_error.h"
 #include "jobs/util/archive_pass.h"
-#include "jobs/util/file_copy.h"
-#include "jobs/util/file_system_error.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/util/sha256.h"
+#include "files/sha256.h"
 #include "jobs/util/zip_layout.h"
 
 #include <QByteArray>

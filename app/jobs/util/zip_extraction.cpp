@@ -1,11 +1,11 @@
 #include "jobs/util/zip_extraction.h"
 
 #include "app_logger.h"
+#include "files/file_copy.h"
+#include "files/file_system_error.h"
+#include "files/parallel_work.h"
+#include "files/same_content.h"
 #include "jobs/util/archive_pass.h"
-#include "jobs/util/file_copy.h"
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/parallel_work.h"
-#include "jobs/util/same_content.h"
 #include "jobs/util/zip_entry_unpacker.h"
 #include "jobs/util/zip_layout.h"
 

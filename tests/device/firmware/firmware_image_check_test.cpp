@@ -1,7 +1,7 @@
 #include "device/firmware/firmware_image_check.h"
 #include "device/firmware/firmware_image_file.h"
 
-#include "jobs/util/sha256.h"
+#include "files/sha256.h"
 #include "support/simulated_recorder.h"
 #include "support/test_support.h"
 

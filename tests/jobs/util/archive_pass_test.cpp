@@ -1,5 +1,5 @@
+#include "files/file_system_error.h"
 #include "jobs/util/archive_pass.h"
-#include "jobs/util/file_system_error.h"
 #include "support/test_support.h"
 
 #include <QCryptographicHash>

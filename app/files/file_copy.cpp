@@ -1,7 +1,7 @@
-#include "jobs/util/file_copy.h"
+#include "files/file_copy.h"
 
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/sha256.h"
+#include "files/file_system_error.h"
+#include "files/sha256.h"
 
 #include <QFile>
 #include <QFileInfo>

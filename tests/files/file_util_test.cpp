@@ -1,7 +1,7 @@
 #include "core/wait_for_task.h"
-#include "jobs/util/file_util.h"
+#include "files/file_util.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 #include "support/test_support.h"
 
 #include <QDir>

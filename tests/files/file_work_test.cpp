@@ -1,5 +1,5 @@
-#include "jobs/util/file_work.h"
-#include "jobs/util/parallel_work.h"
+#include "files/file_work.h"
+#include "files/parallel_work.h"
 
 #include <gtest/gtest.h>
 

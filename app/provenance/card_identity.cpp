@@ -1,6 +1,6 @@
-#include "jobs/provenance/card_identity.h"
+#include "provenance/card_identity.h"
 
-#include "jobs/util/file_copy.h"
+#include "files/file_copy.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "jobs/util/parallel_work.h"
+#include "files/parallel_work.h"
 
-#include "jobs/util/file_work.h"
+#include "files/file_work.h"
 
 #include <algorithm>
 #include <atomic>

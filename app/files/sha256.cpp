@@ -1,6 +1,6 @@
-#include "jobs/util/sha256.h"
+#include "files/sha256.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 
 #include <QByteArray>
 #include <QFile>

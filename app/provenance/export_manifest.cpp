@@ -1,8 +1,8 @@
-#include "jobs/provenance/export_manifest.h"
+#include "provenance/export_manifest.h"
 
-#include "jobs/util/file_copy.h"
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/sha256.h"
+#include "files/file_copy.h"
+#include "files/file_system_error.h"
+#include "files/sha256.h"
 
 #include <QFile>
 #include <QJsonArray>

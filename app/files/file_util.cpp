@@ -1,8 +1,8 @@
-#include "jobs/util/file_util.h"
+#include "files/file_util.h"
 
-#include "jobs/util/file_copy.h"
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/same_content.h"
+#include "files/file_copy.h"
+#include "files/file_system_error.h"
+#include "files/same_content.h"
 
 #include <QCoroFuture>
 #include <QFile>
@@ -127,6 +127,16 @@ QList<FileReference> getFilesInDirectory(const QString &path) {
     std::sort(files.begin(), files.end(),
               [](const FileReference &a, const FileReference &b) { return a.path < b.path; });
     return files;
+}
+
+qint64 getTotalFilesSize(const QList<FileReference> &files) {
+    qint64 total = 0;
+    for (const FileReference &file : files) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(file.path).constData(), &info) == 0)
+            total += info.st_size;
+    }
+    return total;
 }
 
 MoveOutcome moveEntries(const QString &source, const QString &destination) {

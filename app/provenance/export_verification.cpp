@@ -1,8 +1,8 @@
-#include "jobs/provenance/export_verification.h"
+#include "provenance/export_verification.h"
 
-#include "jobs/provenance/manifest_builder.h"
-#include "jobs/util/file_util.h"
-#include "jobs/util/file_work.h"
+#include "files/file_util.h"
+#include "files/file_work.h"
+#include "provenance/manifest_builder.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>

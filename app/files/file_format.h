@@ -85,4 +85,4 @@ private:
 } // namespace qorvin
 
 // What callers take from a header (CPU id forms) lives beside the reader.
-#include "jobs/util/lmr_metadata_extractor.h"
+#include "files/lmr_metadata_extractor.h"

@@ -1,4 +1,4 @@
-#include "jobs/util/same_content.h"
+#include "files/same_content.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "jobs/provenance/export_manifest.h"
-#include "jobs/util/sha256.h"
+#include "files/sha256.h"
+#include "provenance/export_manifest.h"
 
 #include <QCoroTask>
 #include <QList>

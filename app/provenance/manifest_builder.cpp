@@ -1,10 +1,10 @@
-#include "jobs/provenance/manifest_builder.h"
+#include "provenance/manifest_builder.h"
 
-#include "jobs/util/file_format.h"
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/file_util.h"
-#include "jobs/util/lmr_metadata_extractor.h"
-#include "jobs/util/parallel_work.h"
+#include "files/file_format.h"
+#include "files/file_system_error.h"
+#include "files/file_util.h"
+#include "files/lmr_metadata_extractor.h"
+#include "files/parallel_work.h"
 
 #include <vector>
 

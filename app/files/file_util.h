@@ -18,6 +18,9 @@ struct FileReference {
 // full path.
 QList<FileReference> getFilesInDirectory(const QString &path);
 
+// The sum of the sizes of `files`; files that have gone count 0. Blocks while it works.
+qint64 getTotalFilesSize(const QList<FileReference> &files);
+
 struct MoveOutcome {
     // Empty on success; otherwise what failed, naming the paths and the reason.
     QString failure;

@@ -1,6 +1,6 @@
-#include "jobs/util/file_format.h"
+#include "files/file_format.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "jobs/util/marker_lock.h"
+#include "files/marker_lock.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 
 #include <QFile>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "jobs/util/file_work.h"
+#include "files/file_work.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
-#include "jobs/util/lmr_metadata_extractor.h"
+#include "files/lmr_metadata_extractor.h"
 
-#include "jobs/util/file_format.h"
-#include "jobs/util/file_util.h"
-#include "jobs/util/job_exception.h"
+#include "files/file_format.h"
+#include "files/file_util.h"
+#include "files/job_exception.h"
 
 namespace qorvin {
 

@@ -1,6 +1,6 @@
-#include "jobs/util/trailing_digest.h"
+#include "files/trailing_digest.h"
 
-#include "jobs/util/file_system_error.h"
+#include "files/file_system_error.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "jobs/util/file_format.h"
+#include "files/file_format.h"
 
-#include "jobs/util/file_system_error.h"
-#include "jobs/util/job_exception.h"
+#include "files/file_system_error.h"
+#include "files/job_exception.h"
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
 

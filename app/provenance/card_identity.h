@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/sd_card_model.h"
-#include "jobs/provenance/export_manifest.h"
+#include "provenance/export_manifest.h"
 
 #include <QString>
 
