@@ -75,9 +75,11 @@ QWidget *contentOf(const RouteMatch &match, Router &router, SettingsCubit &setti
         return new PlaceholderPage([] { return S().device(); });
     // Pages that come with their own features.
     case RouteId::auth:
-        if (ServiceRegistry::instance().isRegistered<AuthBloc>())
-            return new AuthPage(ServiceRegistry::instance().get<AuthBloc>(), router);
-        return new PlaceholderPage([] { return S().login(); });
+        // Without AuthBloc there is no organisation configuration: the page says so.
+        return new AuthPage(ServiceRegistry::instance().isRegistered<AuthBloc>()
+                                ? &ServiceRegistry::instance().get<AuthBloc>()
+                                : nullptr,
+                            router);
     case RouteId::extractorHistory:
         return new FileManagerPage({AppPaths::dataRoot(), AppPaths::stagingRoot()},
                                    ServiceRegistry::instance().get<JobsCubit>(),

@@ -44,6 +44,7 @@ QCoro::Task<> setup(SetupOptions options) {
     // 1. Configuration.
     try {
         Env::init(options.envPath.isEmpty() ? Env::defaultPath() : options.envPath);
+        Env::requireSecureEndpoints();
     } catch (const EnvError &error) {
         throw StartupError(error.what());
     }
@@ -106,7 +107,14 @@ QCoro::Task<> setup(SetupOptions options) {
     }
 
     // 13.-16. The GraphQL client, the repositories, the identity-provider client provider and
-    //         AuthBloc.
+    //         AuthBloc. Without the organisation's configuration there is nobody to contact: the
+    //         sign-in page says so and offers no sign-in.
+    if (!Env::isConfigured()) {
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("No organisation configuration in %1: no server is contacted")
+                   .arg(Env::path());
+        co_return;
+    }
     try {
         registerGraphQlAndAuthServices();
     } catch (const EnvError &error) {
@@ -142,12 +150,14 @@ void registerGraphQlAndAuthServices() {
         std::make_unique<DeviceGqlRepository>(client, std::make_unique<DeviceUpdateStream>()));
 
     // 15. The identity-provider client provider.
-    const std::optional<QString> authority = identityAuthorityOverride();
-    if (authority)
+    const std::optional<QString> developmentAuthority = identityAuthorityOverride();
+    if (developmentAuthority)
         qCWarning(lcApp).noquote()
             << (QStringLiteral("QORVIN_IDENTITY_AUTHORITY is set: signing in against %1, not the "
                                "configured tenant. Development only.")
-                    .arg(*authority));
+                    .arg(*developmentAuthority));
+    const std::optional<QString> authority =
+        developmentAuthority ? developmentAuthority : Env::azureAuthority();
     auto &provider = registry.registerEager(std::make_unique<OAuthClientProvider>(
         OAuthClientConfig{.clientId = Env::azureClientId(),
                           .navigatorKey = &registry.get<NavigatorKey>(),

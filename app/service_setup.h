@@ -35,9 +35,11 @@ struct SetupOptions {
     Navigation navigate = {};
 };
 
-// Loads the configuration and fills the service registry in its fixed order. Fails with a
-// StartupError when the configuration is missing, empty or lacks BASEURL_GRAPHQL; the registry
-// is then incomplete and no screen may be built on it.
+// Loads the configuration and fills the service registry in its fixed order. Without a
+// configuration (the file absent or setting no key) it stops before the GraphQL client and the
+// sign-in, which are then not registered. Fails with a StartupError when the file cannot be
+// read, lacks BASEURL_GRAPHQL or names an address that is neither https nor loopback http; the
+// registry is then incomplete and no screen may be built on it.
 QCoro::Task<> setup(SetupOptions options = {});
 
 // Steps 13 to 16 of the set-up: the GraphQL client, the four repositories on it, the

@@ -7,6 +7,7 @@
 #include "core/service_registry.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "service_setup.h"
+#include "utils/terminal_text.h"
 
 #include <QCoroSignal>
 
@@ -27,11 +28,44 @@ QString envPath() {
     return chosenEnvPath().isEmpty() ? Env::defaultPath() : chosenEnvPath();
 }
 
+namespace {
+
+// Loads the configuration and checks it; fails with CliSetupError.
+void loadUsableConfiguration() {
+    try {
+        Env::init(envPath());
+        if (!Env::isConfigured())
+            throw CliSetupError(
+                QStringLiteral(
+                    "this computer has no organisation configuration yet: %1 is absent or sets "
+                    "no key, so no server is contacted. Fill it in (its comments say how), then "
+                    "check it with: qorvin doctor")
+                    .arg(envPath())
+                    .toStdString());
+        Env::requireSecureEndpoints();
+        Env::baseUrlGraphQl();
+    } catch (const EnvError &error) {
+        throw CliSetupError(error.what());
+    }
+}
+
+} // namespace
+
+std::optional<int> configurationProblem() {
+    try {
+        loadUsableConfiguration();
+        return std::nullopt;
+    } catch (const CliSetupError &error) {
+        err() << "qorvin: " << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
+        return kConfigurationProblem;
+    }
+}
+
 QCoro::Task<AuthServices> setupAuthServices() {
+    loadUsableConfiguration();
     co_await setupHeadless();
     ServiceRegistry &registry = ServiceRegistry::instance();
     try {
-        Env::init(envPath());
         registerGraphQlAndAuthServices();
     } catch (const EnvError &error) {
         throw CliSetupError(error.what());

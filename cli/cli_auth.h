@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace qorvin {
@@ -15,7 +16,7 @@ namespace qorvin::cli {
 
 class HeadlessContext;
 
-// The configuration cannot be used (missing file, no BASEURL_GRAPHQL).
+// The configuration cannot be used (none set, no BASEURL_GRAPHQL, an address not https).
 class CliSetupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,6 +34,11 @@ void setEnvPath(const QString &path);
 // The configuration file this run reads: the chosen one, else the organisation's or the
 // packaged default.
 QString envPath();
+
+// Loads the configuration once and checks that the commands which reach a server can use it:
+// absent when they can, else the problem is printed on stderr and the exit status given
+// (kConfigurationProblem), so that nothing is contacted.
+std::optional<int> configurationProblem();
 
 // Loads the configuration and registers the GraphQL client, the repositories and AuthBloc the
 // way the app does, then waits for AuthBloc's start-up check. Fails with CliSetupError.

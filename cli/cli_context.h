@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/exit_codes.h"
 #include "core/navigator_key.h"
 #include "loopback_redirect_browser.h"
 #include "settings/settings_cubit.h"
@@ -11,9 +12,6 @@
 #include <memory>
 
 namespace qorvin::cli {
-
-// Exit statuses of the command line; scripts rely on them.
-enum ExitCode : int { kSuccess = 0, kJobFailed = 1, kUsageError = 2 };
 
 // The headless root context: settings from the preference store, messages printed (errors on
 // stderr, others on stdout).

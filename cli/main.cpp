@@ -7,6 +7,7 @@
 #include "core/development_switches.h"
 #include "core/service_registry.h"
 #include "core/wait_for_task.h"
+#include "event_output.h"
 #include "orderly_stop.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using namespace qorvin;
 using namespace qorvin::cli;
 
 void printHelp(QTextStream &stream) {
@@ -22,10 +24,17 @@ void printHelp(QTextStream &stream) {
            << "usage: qorvin COMMAND [ARGUMENTS]\n\n";
     for (const Command &command : commands())
         stream << "  " << command.usage << "\n      " << command.summary << "\n";
-    stream << "\n  qorvin --help      this text\n"
-           << "  qorvin --version   the version\n\n"
-           << "Exit status: 0 success, 1 the job failed (reason on stderr), 2 usage error.\n"
-           << "Set QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
+    stream
+        << "\n  qorvin --help      this text\n"
+        << "  qorvin --version   the version\n\n"
+        << "With --json, a long command prints one JSON object per line, each with an \"event\"\n"
+        << "key: \"stage\", \"progress\", and last \"result\" (\"ok\": true) or \"error\"\n"
+        << "(\"ok\": false, \"message\", \"code\": the exit status).\n\n"
+        << "Exit status:\n";
+    for (const qorvin::ExitCodeMeaning &exit : qorvin::exitCodeTable())
+        stream << "  " << QString::number(exit.code).rightJustified(3) << "  " << exit.meaning
+               << "\n";
+    stream << "\nSet QORVIN_VERBOSE=1 to see the debug log on stderr." << Qt::endl;
     if (qorvin::developmentSwitchesBuiltIn())
         stream << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
 }
@@ -36,6 +45,8 @@ QCoro::Task<int> dispatch(QStringList arguments) {
         co_return kUsageError;
     }
     const QString name = arguments.takeFirst();
+    // Chosen before the command runs, so that even its usage errors come as JSON.
+    useEventOutput(arguments.contains(QStringLiteral("--json")));
     if (name == u"--help" || name == u"-h" || name == u"help") {
         printHelp(out());
         co_return kSuccess;
@@ -70,7 +81,10 @@ int main(int argc, char **argv) {
     if (const QStringList ignored = qorvin::ignoredDevelopmentSwitches(); !ignored.isEmpty())
         err() << "qorvin: this build ignores the development settings "
               << ignored.join(QStringLiteral(", ")) << Qt::endl;
-    const int status = qorvin::waitForTask(dispatch(arguments));
+    int status = qorvin::waitForTask(dispatch(arguments));
     qorvin::ServiceRegistry::instance().reset();
+    // A stopped command says so in its status, however its job ended.
+    if (const int signal = qorvin::cli::stopSignal(); signal != 0)
+        status = 128 + signal;
     return status;
 }

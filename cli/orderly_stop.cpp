@@ -2,6 +2,7 @@
 
 #include "cli_context.h"
 #include "core/process_runner.h"
+#include "event_output.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kGraceMs = 10000;
 int signalPipe[2] = {-1, -1};
+int receivedSignal = 0;
 
 void onSignal(int signal) {
     static volatile std::sig_atomic_t received = 0;
@@ -40,6 +42,8 @@ void installOrderlyStop() {
         if (::read(signalPipe[0], &signal, 1) != 1)
             return;
         notifier->setEnabled(false);
+        receivedSignal = signal;
+        stopEventOutput();
         err() << "qorvin: stopping" << Qt::endl;
         stopChildProcesses();
         QTimer::singleShot(kGraceMs, [signal] { ::_exit(128 + signal); });
@@ -50,6 +54,10 @@ void installOrderlyStop() {
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+int stopSignal() {
+    return receivedSignal;
 }
 
 } // namespace qorvin::cli

@@ -12,7 +12,8 @@ set(QORVIN_INCLUDE_RULES
     "store|store provenance files core cards utils l10n app_logger.h"
     "provenance|provenance files cards core"
     "files|files core"
-    "cards|cards core")
+    "cards|cards core"
+    "console|console utils")
 
 set(violations "")
 foreach(rule IN LISTS QORVIN_INCLUDE_RULES)

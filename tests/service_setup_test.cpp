@@ -1,12 +1,15 @@
 #include "core/wait_for_task.h"
 #include "service_setup.h"
 
+#include "auth/auth_bloc.h"
+#include "auth/oauth_client_provider.h"
 #include "core/log_hub.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
 #include "filemanagement/sd_cards_cubit.h"
+#include "graphql/graphql_client.h"
 #include "jobs/jobs_cubit.h"
 #include "platform/usb_event_source.h"
 #include "support/test_support.h"
@@ -69,16 +72,44 @@ TEST_F(Setup, FillsTheRegistryFromAValidConfiguration) {
     EXPECT_NO_THROW(registry.get<PreferenceStore>());
     EXPECT_NO_THROW(registry.get<SystemClock>());
     EXPECT_NO_THROW(registry.get<LogHub>());
+    EXPECT_TRUE(registry.isRegistered<AuthBloc>());
+}
+
+// Without the organisation's configuration the app starts, but registers nothing that would
+// contact a server: no GraphQL client, no sign-in.
+TEST_F(Setup, WithoutAConfigurationNothingThatContactsAServerIsRegistered) {
+    const std::vector<std::pair<const char *, QString>> cases{
+        {"no file", dir.filePath(QStringLiteral("absent.env"))},
+        {"every line commented out",
+         envFile("#BASEURL_GRAPHQL=https://fhir.example.org/graphql\n\n",
+                 QStringLiteral("commented.env"))},
+    };
+    for (const auto &[name, path] : cases) {
+        ServiceRegistry::instance().reset();
+        ASSERT_NO_THROW(waitForTask(setup({path}))) << name;
+        ServiceRegistry &registry = ServiceRegistry::instance();
+        EXPECT_TRUE(registry.isRegistered<JobsCubit>()) << name;
+        EXPECT_FALSE(registry.isRegistered<GraphQlClient>()) << name;
+        EXPECT_FALSE(registry.isRegistered<AuthBloc>()) << name;
+        EXPECT_FALSE(registry.isRegistered<OAuthClientProvider>()) << name;
+    }
 }
 
 TEST_F(Setup, StopsWithAMessageThatNamesTheProblem) {
     const std::vector<std::pair<const char *, QString>> cases{
-        {"missing", dir.filePath(QStringLiteral("absent.env"))},
-        {"empty", envFile("\n  \n", QStringLiteral("empty.env"))},
+        {"cannot be read", dir.path()},
         {"BASEURL_GRAPHQL", envFile("AZURE_TENANT=x\n", QStringLiteral("no-endpoint.env"))},
         {"BASEURL_GRAPHQL must be an https address",
          envFile("BASEURL_GRAPHQL=http://fhir.example.org/graphql\n",
                  QStringLiteral("plain-http.env"))},
+        {"WEBSITE_BASE_URL must be an https address",
+         envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n"
+                 "WEBSITE_BASE_URL=http://qorvin.example.org\n",
+                 QStringLiteral("plain-website.env"))},
+        {"AZURE_AUTHORITY must be an https address",
+         envFile("BASEURL_GRAPHQL=http://127.0.0.1:1/graphql\n"
+                 "AZURE_AUTHORITY=http://login.example.org/t/B2C_1_x\n",
+                 QStringLiteral("plain-authority.env"))},
     };
     for (const auto &[problem, path] : cases) {
         ServiceRegistry::instance().reset();

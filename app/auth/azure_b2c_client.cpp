@@ -3,6 +3,7 @@
 #include "app_logger.h"
 #include "auth/authorization_browser.h"
 #include "auth/credential_store.h"
+#include "auth/redirect_address.h"
 #include "core/navigator_key.h"
 #include "core/reply_finished.h"
 
@@ -259,6 +260,10 @@ QCoro::Task<LoginResult> AzureB2cClient::signIn() {
         co_return LoginFailure{QStringLiteral("The sign-in was abandoned")};
     if (!redirected)
         co_return LoginFailure{QStringLiteral("The sign-in page was closed")};
+    // Whoever caught the redirect, the code is taken only from the registered address.
+    if (!isAtRedirectAddress(*redirected, redirectUri))
+        co_return LoginFailure{
+            QStringLiteral("The sign-in answer did not come back to AZURE_REDIRECT_URI")};
     const QUrlQuery answer(*redirected);
     // A redirect that does not carry our own state was not started by this sign-in.
     if (answer.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != state)

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <array>
 #include <optional>
 
 namespace qorvin {
@@ -17,6 +18,14 @@ std::optional<QHash<QString, QString>> &loaded() {
     static std::optional<QHash<QString, QString>> values;
     return values;
 }
+
+QString &loadedPath() {
+    static QString path;
+    return path;
+}
+
+// Set only when the file names one; each is checked by requireSecureEndpoints.
+constexpr std::array kAddressKeys{"AZURE_AUTHORITY", "WEBSITE_BASE_URL", "FIRMWARE_RELEASES_URL"};
 
 // A hash sign starts a comment only when no quote character follows it.
 QString stripCommentUnlessQuoted(const QString &line) {
@@ -107,43 +116,76 @@ QHash<QString, QString> Env::parse(const QString &text) {
 }
 
 QString Env::defaultPath() {
-    return chooseConfigurationFile(QStringLiteral(QORVIN_ORGANISATION_CONFIG),
-                                   AppPaths::assetsDir() + QStringLiteral("/.env"));
-}
-
-QString Env::chooseConfigurationFile(const QString &organisationFile, const QString &packagedFile) {
-    if (organisationFile.isEmpty())
-        return packagedFile;
-    QFile file(organisationFile);
-    if (!file.exists())
-        return packagedFile;
-    // An unreadable file is still the organisation's choice: init then says why it failed,
-    // instead of the app quietly signing in somewhere else.
-    if (!file.open(QIODevice::ReadOnly))
-        return organisationFile;
-    // The packaged file, every line commented out, holds no key until the organisation fills it.
-    return parse(QString::fromUtf8(file.readAll())).isEmpty() ? packagedFile : organisationFile;
+    // A release build never falls back to a packaged file: no identity provider or server is
+    // contacted until the organisation has named its own.
+    const QString organisationFile = QStringLiteral(QORVIN_ORGANISATION_CONFIG);
+    return organisationFile.isEmpty() ? AppPaths::assetsDir() + QStringLiteral("/.env")
+                                      : organisationFile;
 }
 
 void Env::init(const QString &path) {
     QFile file(path);
-    if (!file.exists())
-        throw EnvError("The configuration file is missing: " + path.toStdString());
+    if (!file.exists()) {
+        initFromText({}, path);
+        return;
+    }
+    // An unreadable file is still the organisation's choice: say why, rather than start as if
+    // there were none.
     if (!file.open(QIODevice::ReadOnly))
         throw EnvError("The configuration file cannot be read: " + path.toStdString() + " (" +
                        file.errorString().toStdString() + ")");
-    const QString text = QString::fromUtf8(file.readAll());
-    if (text.trimmed().isEmpty())
-        throw EnvError("The configuration file is empty: " + path.toStdString());
-    initFromText(text);
+    initFromText(QString::fromUtf8(file.readAll()), path);
 }
 
-void Env::initFromText(const QString &text) {
+void Env::initFromText(const QString &text, const QString &path) {
     loaded() = parse(text);
+    loadedPath() = path;
 }
 
 bool Env::isLoaded() {
     return loaded().has_value();
+}
+
+bool Env::isConfigured() {
+    return loaded() && !loaded()->isEmpty();
+}
+
+QString Env::path() {
+    return loadedPath();
+}
+
+void Env::requireSecureEndpoints() {
+    if (!loaded())
+        throw EnvError("The configuration has not been loaded");
+    if (loaded()->contains(QStringLiteral("BASEURL_GRAPHQL")))
+        baseUrlGraphQl();
+    for (const char *key : kAddressKeys) {
+        const QString address = value(key);
+        if (!address.isEmpty())
+            requireSecureEndpoint(key, address);
+    }
+}
+
+QString Env::textOf(const char *key) {
+    return value(key);
+}
+
+QStringList Env::missingKeys() {
+    QStringList missing;
+    const auto check = [&missing](const char *key) {
+        if (value(key).trimmed().isEmpty())
+            missing.append(QString::fromLatin1(key));
+    };
+    check("BASEURL_GRAPHQL");
+    if (value("AZURE_AUTHORITY").trimmed().isEmpty()) {
+        check("AZURE_TENANT");
+        check("AZURE_B2C_POLICY");
+    }
+    check("AZURE_CLIENT_ID");
+    check("AZURE_SCOPE");
+    check("AZURE_REDIRECT_URI");
+    check("AZURE_TOKEN_IDENTIFIER");
+    return missing;
 }
 
 QString Env::value(const char *key, const QString &fallback) {
@@ -184,11 +226,27 @@ QString Env::azureRedirectUri() {
 QString Env::azureB2cPolicy() {
     return value("AZURE_B2C_POLICY");
 }
+std::optional<QString> Env::azureAuthority() {
+    QString authority = value("AZURE_AUTHORITY").trimmed();
+    if (authority.isEmpty())
+        return std::nullopt;
+    requireSecureEndpoint("AZURE_AUTHORITY", authority);
+    while (authority.endsWith(u'/'))
+        authority.chop(1);
+    return authority;
+}
+
 QString Env::websiteBaseUrl() {
-    return value("WEBSITE_BASE_URL");
+    const QString address = value("WEBSITE_BASE_URL");
+    if (!address.isEmpty())
+        requireSecureEndpoint("WEBSITE_BASE_URL", address);
+    return address;
 }
 QString Env::firmwareReleasesUrl() {
-    return value("FIRMWARE_RELEASES_URL");
+    const QString address = value("FIRMWARE_RELEASES_URL");
+    if (!address.isEmpty())
+        requireSecureEndpoint("FIRMWARE_RELEASES_URL", address);
+    return address;
 }
 
 } // namespace qorvin

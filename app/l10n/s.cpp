@@ -1078,6 +1078,13 @@ QString S::signInLoadError() const {
             "The sign-in page could not be loaded. Check your internet connection and try again."));
 }
 
+QString S::signInProgramFailed(const QString &program) const {
+    return message("signInProgramFailed",
+                   QStringLiteral("The sign-in window could not be opened: %1 did not start. "
+                                  "Reinstall Qorvin Researcher or ask your IT department."),
+                   {program});
+}
+
 QString S::signInLoadCancel() const {
     return message("signInLoadCancel", QStringLiteral("Cancel"));
 }
@@ -1118,6 +1125,14 @@ QString S::signInPage() const {
 
 QString S::signInInItsWindow() const {
     return message("signInInItsWindow", QStringLiteral("Sign in in the window that has opened."));
+}
+
+QString S::signInNoConfiguration(const QString &file) const {
+    return message("signInNoConfiguration",
+                   QStringLiteral("This computer has no organisation configuration yet, so signing "
+                                  "in is not possible. Your IT department sets it up in %1 and "
+                                  "checks it with \"qorvin doctor\"."),
+                   {file});
 }
 
 QString S::developmentSwitchesIgnored(const QString &names) const {

@@ -307,6 +307,7 @@ public:
     [[nodiscard]] QString fileCopyingCardRemovedNothingCopied() const;
     [[nodiscard]] QString deviceLookupError(const QString &refresh) const;
     [[nodiscard]] QString signInLoadError() const;
+    [[nodiscard]] QString signInProgramFailed(const QString &program) const;
     [[nodiscard]] QString signInLoadCancel() const;
     [[nodiscard]] QString historyRowAction(const QString &action, const QString &exportName) const;
     [[nodiscard]] QString historyEmptyHint() const;
@@ -317,6 +318,7 @@ public:
     [[nodiscard]] QString signInCancelName() const;
     [[nodiscard]] QString signInPage() const;
     [[nodiscard]] QString signInInItsWindow() const;
+    [[nodiscard]] QString signInNoConfiguration(const QString &file) const;
     // Deployment: development settings ignored, running as root
     [[nodiscard]] QString developmentSwitchesIgnored(const QString &names) const;
     [[nodiscard]] QString signInRefusedAsRoot() const;

@@ -1,19 +1,22 @@
 // The identity provider's sign-in page, in a process of its own: the web engine it needs
 // (some 180 MB) ends with the sign-in instead of staying in the app all day.
 //
-//   qorvin_sign_in_page REDIRECT_URI TITLE [OWNER_WINDOW_ID]
+//   qorvin_sign_in_page --answers FD REDIRECT_URI TITLE [OWNER_WINDOW_ID]
 //
-// Shows the page in a window of its own, kept above the app's window OWNER_WINDOW_ID where the
-// platform allows. Talks to the app in lines on its standard streams. It writes:
+// Shows the page in a window of its own, tied to the app's window OWNER_WINDOW_ID where the
+// platform allows (X11) and raised over it everywhere. Talks to the app in lines. It writes, on
+// the descriptor FD (a socket the app made; the engine's helper processes do not inherit it, and
+// standard output is pointed at standard error before the engine starts):
 //   loaded 1|0      a page finished loading, or failed to
 //   redirect URL    the provider sent the browser to the redirect address: the sign-in's end
 //   closed          the user closed the window
-// It reads:
+// It reads, on standard input:
 //   load URL        loads the address and shows the window
+//   show            shows and raises the window
 //   hide            hides the window (while the app shows a message of its own)
 //   geometry X Y W H   places the window (in the desktop's coordinates)
-// and ends when its input closes, which also forgets the page's cookies: its profile is off
-// the record and lives only in this process.
+// and ends when its input closes or a line of it grows past kLongestLine, which also forgets
+// the page's cookies: its profile is off the record and lives only in this process.
 #include "webview_plugin/sign_in_web_page.h"
 
 #include <QApplication>
@@ -24,14 +27,53 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
+// No command or answer comes near this; a longer line is not the app (or this program) talking.
+constexpr qsizetype kLongestLine = 16 * 1024;
+
+int &answerDescriptor() {
+    static int descriptor = -1;
+    return descriptor;
+}
+
 void tell(const QString &line) {
-    static QTextStream out(stdout);
-    out << line << '\n';
-    out.flush();
+    const QByteArray bytes = line.toUtf8().left(kLongestLine - 1) + '\n';
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(answerDescriptor(), bytes.constData() + written,
+                                  size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // The app has gone: nobody waits for an answer.
+        if (n <= 0)
+            return;
+        written += n;
+    }
+}
+
+// Takes "--answers FD" from the front of the arguments; the descriptor is kept from every
+// program started from here on, and standard output, which those programs do inherit, is
+// pointed at standard error.
+bool takeAnswerDescriptor(int &argc, char **argv) {
+    if (argc < 3 || std::strcmp(argv[1], "--answers") != 0)
+        return false;
+    char *end = nullptr;
+    const long descriptor = std::strtol(argv[2], &end, 10);
+    if (*end != '\0' || descriptor < 3 || ::fcntl(int(descriptor), F_SETFD, FD_CLOEXEC) != 0)
+        return false;
+    answerDescriptor() = int(descriptor);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    for (int i = 3; i <= argc; ++i)
+        argv[i - 2] = argv[i];
+    argc -= 2;
+    return true;
 }
 
 // Reads the app's commands from standard input, one per line.
@@ -54,6 +96,11 @@ private:
             return;
         }
         pending_.append(chunk, n);
+        if (pending_.indexOf('\n') < 0 && pending_.size() >= kLongestLine) {
+            notifier_.setEnabled(false);
+            QCoreApplication::exit(1);
+            return;
+        }
         qsizetype end;
         while ((end = pending_.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending_.left(end));
@@ -91,6 +138,12 @@ extern "C" const char *__asan_default_options() {
 #endif
 
 int main(int argc, char **argv) {
+    // Before anything starts a process of its own.
+    if (!takeAnswerDescriptor(argc, argv)) {
+        QTextStream(stderr) << "usage: qorvin_sign_in_page --answers FD REDIRECT_URI TITLE "
+                               "[OWNER_WINDOW_ID]\n";
+        return 2;
+    }
     // The engine shares its textures with the window through Qt's shared GL context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Without it the engine builds no accessibility tree on Linux: screen readers would find an
@@ -105,7 +158,8 @@ int main(int argc, char **argv) {
     app.setQuitOnLastWindowClosed(false);
     const QStringList arguments = app.arguments();
     if (arguments.size() < 3) {
-        QTextStream(stderr) << "usage: qorvin_sign_in_page REDIRECT_URI TITLE [OWNER_WINDOW_ID]\n";
+        QTextStream(stderr) << "usage: qorvin_sign_in_page --answers FD REDIRECT_URI TITLE "
+                               "[OWNER_WINDOW_ID]\n";
         return 2;
     }
     const QUrl redirectUri(arguments[1], QUrl::StrictMode);
@@ -129,21 +183,28 @@ int main(int argc, char **argv) {
     bool isNumber = false;
     const WId owner = arguments.value(3).toULongLong(&isNumber);
     view.resize(900, 700);
-    if (isNumber && owner) {
+    // Tied to the app's window where the platform knows foreign windows (X11: kept above it and
+    // closed with it). Wayland has no such tie that Qt 6.4 offers (xdg-foreign is not exposed):
+    // there the window is raised over the app's whenever it is shown.
+    if (isNumber && owner && QGuiApplication::platformName() == QLatin1String("xcb")) {
         view.winId();
-        // Kept above the app's window and closed with it (null where foreign windows are unknown).
         if (QWindow *ownerWindow = QWindow::fromWinId(owner))
             view.windowHandle()->setTransientParent(ownerWindow);
     }
+    const auto showOnTop = [&view] {
+        view.show();
+        view.raise();
+        view.activateWindow();
+    };
 
-    CommandReader commands([&view](const QString &line) {
+    CommandReader commands([&view, &showOnTop](const QString &line) {
         const QString command = line.section(u' ', 0, 0);
         const QString rest = line.section(u' ', 1);
         if (command == QStringLiteral("load")) {
             view.setUrl(QUrl(rest, QUrl::StrictMode));
-            view.show();
-            view.raise();
-            view.activateWindow();
+            showOnTop();
+        } else if (command == QStringLiteral("show")) {
+            showOnTop();
         } else if (command == QStringLiteral("hide")) {
             view.hide();
         } else if (command == QStringLiteral("geometry")) {

@@ -1,5 +1,7 @@
 #include "webview_plugin/sign_in_web_page.h"
 
+#include "auth/redirect_address.h"
+
 namespace qorvin {
 
 SignInWebPage::SignInWebPage(QWebEngineProfile *profile, QUrl redirectUri,
@@ -9,8 +11,7 @@ SignInWebPage::SignInWebPage(QWebEngineProfile *profile, QUrl redirectUri,
     , onRedirect_(std::move(onRedirect)) {}
 
 bool SignInWebPage::isRedirect(const QUrl &url) const {
-    return url.scheme() == redirectUri_.scheme() && url.host() == redirectUri_.host() &&
-           url.port() == redirectUri_.port() && url.path() == redirectUri_.path();
+    return isAtRedirectAddress(url, redirectUri_);
 }
 
 bool SignInWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool) {

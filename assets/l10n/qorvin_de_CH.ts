@@ -1012,6 +1012,10 @@
         <translation>Die Anmeldeseite konnte nicht geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
     </message>
     <message>
+        <source>signInProgramFailed</source>
+        <translation>Das Anmeldefenster konnte nicht geöffnet werden: %1 ist nicht gestartet. Installieren Sie Qorvin Researcher neu oder wenden Sie sich an Ihre IT-Abteilung.</translation>
+    </message>
+    <message>
         <source>signInLoadCancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -1050,6 +1054,10 @@
     <message>
         <source>signInInItsWindow</source>
         <translation>Melden Sie sich im geöffneten Fenster an.</translation>
+    </message>
+    <message>
+        <source>signInNoConfiguration</source>
+        <translation>Dieser Computer hat noch keine Konfiguration Ihrer Organisation, daher ist keine Anmeldung möglich. Ihre IT-Abteilung richtet sie in %1 ein und prüft sie mit «qorvin doctor».</translation>
     </message>
     <message>
         <source>developmentSwitchesIgnored</source>

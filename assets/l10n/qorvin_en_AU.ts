@@ -1012,6 +1012,10 @@
         <translation>The sign-in page could not be loaded. Check your internet connection and try again.</translation>
     </message>
     <message>
+        <source>signInProgramFailed</source>
+        <translation>The sign-in window could not be opened: %1 did not start. Reinstall Qorvin Researcher or ask your IT department.</translation>
+    </message>
+    <message>
         <source>signInLoadCancel</source>
         <translation>Cancel</translation>
     </message>
@@ -1050,6 +1054,10 @@
     <message>
         <source>signInInItsWindow</source>
         <translation>Sign in in the window that has opened.</translation>
+    </message>
+    <message>
+        <source>signInNoConfiguration</source>
+        <translation>This computer has no organisation configuration yet, so signing in is not possible. Your IT department sets it up in %1 and checks it with "qorvin doctor".</translation>
     </message>
     <message>
         <source>developmentSwitchesIgnored</source>

@@ -1012,6 +1012,10 @@
         <translation>La page de connexion n'a pas pu être chargée. Vérifiez votre connexion Internet et réessayez.</translation>
     </message>
     <message>
+        <source>signInProgramFailed</source>
+        <translation>La fenêtre de connexion n'a pas pu s'ouvrir : %1 n'a pas démarré. Réinstallez Qorvin Researcher ou adressez-vous à votre service informatique.</translation>
+    </message>
+    <message>
         <source>signInLoadCancel</source>
         <translation>Annuler</translation>
     </message>
@@ -1050,6 +1054,10 @@
     <message>
         <source>signInInItsWindow</source>
         <translation>Connectez-vous dans la fenêtre qui s&apos;est ouverte.</translation>
+    </message>
+    <message>
+        <source>signInNoConfiguration</source>
+        <translation>Cet ordinateur n'a pas encore de configuration de votre organisation : la connexion n'est donc pas possible. Votre service informatique la définit dans %1 et la vérifie avec « qorvin doctor ».</translation>
     </message>
     <message>
         <source>developmentSwitchesIgnored</source>

@@ -91,20 +91,26 @@ private:
 struct Registration {
     RegisterRecorder registrar;
     QString problem;
+    int exitCode = kJobFailed;
 };
 
 QCoro::Task<Registration> signedInRegistrar() {
     QString problem;
+    int code = kJobFailed;
     try {
         const AuthServices services = co_await setupAuthServices();
         const AuthState auth = services.bloc->state();
         if (!auth.isAuthenticated())
-            co_return Registration{{}, QStringLiteral("not signed in (qorvin login)")};
-        co_return Registration{serverRegistrar(auth, *services.devices), {}};
+            co_return Registration{
+                {}, QStringLiteral("not signed in (qorvin login)"), kNotSignedIn};
+        co_return Registration{serverRegistrar(auth, *services.devices), {}, kSuccess};
+    } catch (const CliSetupError &error) {
+        problem = QString::fromUtf8(error.what());
+        code = kConfigurationProblem;
     } catch (const std::exception &error) {
         problem = QString::fromUtf8(error.what());
     }
-    co_return Registration{{}, problem};
+    co_return Registration{{}, problem, code};
 }
 
 } // namespace
@@ -115,14 +121,14 @@ QCoro::Task<int> runOnAllRecorders(AllRecordersRun run) {
         const Registration registration = co_await signedInRegistrar();
         if (!registration.registrar) {
             err() << "qorvin: " << escapeMessage(registration.problem) << Qt::endl;
-            co_return kJobFailed;
+            co_return registration.exitCode;
         }
         registrar = registration.registrar;
     }
     const QStringList ports = co_await findRecorderPorts(systemRecorderPort());
     if (ports.isEmpty()) {
         err() << "no recorder is connected" << Qt::endl;
-        co_return kJobFailed;
+        co_return kNoRecorder;
     }
     SeveralRecordersOptions options;
     options.access.transport = run.transport;
@@ -134,8 +140,11 @@ QCoro::Task<int> runOnAllRecorders(AllRecordersRun run) {
 
     const QString summary = summaryText(run.action, outcomes);
     bool allDone = true;
-    for (const RecorderOutcome &outcome : outcomes)
+    bool anyFailed = false;
+    for (const RecorderOutcome &outcome : outcomes) {
         allDone = allDone && outcome.succeeded();
+        anyFailed = anyFailed || outcome.result == RecorderOutcome::Result::failed;
+    }
     QString reportProblem;
     if (!run.report.isEmpty())
         reportProblem = saveOutcomesCsv(run.report, outcomes);
@@ -166,7 +175,8 @@ QCoro::Task<int> runOnAllRecorders(AllRecordersRun run) {
               << escapeMessage(reportProblem) << Qt::endl;
         co_return kJobFailed;
     }
-    co_return allDone ? kSuccess : kJobFailed;
+    // Busy only when nothing else went wrong: a script may then simply try again later.
+    co_return allDone ? kSuccess : anyFailed ? kJobFailed : kRecorderBusy;
 }
 
 QCommandLineOption allRecordersOption() {

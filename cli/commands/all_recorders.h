@@ -26,8 +26,9 @@ struct AllRecordersRun {
 // Finds every attached recorder and runs the action on each side by side, printing each
 // recorder's stages and upload progress as they come (named by CPU id once it is known), one
 // line per recorder at its end, and the summary. Exit status 0 only when every recorder
-// succeeded; 1 when one failed or was busy (each named with its reason on stderr), or when no
-// recorder is attached.
+// succeeded; 1 when one failed, 5 when the only trouble was recorders another program had (each
+// named with its reason on stderr); 4 when no recorder is attached, 3 for a registration
+// without a sign-in.
 QCoro::Task<int> runOnAllRecorders(AllRecordersRun run);
 
 // --all and --report FILE of the recorder commands.

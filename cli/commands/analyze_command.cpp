@@ -3,8 +3,10 @@
 #include "commands/commands.h"
 #include "commands/job_progress.h"
 #include "core/service_registry.h"
+#include "event_output.h"
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "orderly_stop.h"
 
 #include <QFileInfo>
 
@@ -20,15 +22,20 @@ QCoro::Task<int> analyzeCommand(QStringList arguments) {
     arguments = parser.positionalArguments();
     const QFileInfo exportDir(arguments.first());
     // A mistyped path must not become a new export holding only markers.
-    if (!exportDir.isDir()) {
-        err() << "Not an export directory: " << escapeField(arguments.first()) << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (!exportDir.isDir())
+        co_return failWith(QStringLiteral("Not an export directory: %1").arg(arguments.first()),
+                           kUsageError);
     co_await setupHeadless();
     const QStringList analysisArguments{exportDir.absoluteFilePath()};
     AnalysisJobCubit *job = ServiceRegistry::instance().get<JobsCubit>().analyze(analysisArguments);
-    const JobState end = co_await followJob(QStringLiteral("analysis"), job);
-    co_return end.isCompleted() ? kSuccess : kJobFailed;
+    const JobState end =
+        co_await followJob({QStringLiteral("analysis"), QStringLiteral("Analysing")}, job);
+    if (!end.isCompleted())
+        co_return failWith(jobFailureText(end), stopSignal() ? 128 + stopSignal() : kJobFailed,
+                           {{QStringLiteral("exportDir"), exportDir.absoluteFilePath()}});
+    emitEvent(CommandEvent::result(QStringLiteral("Analysed %1").arg(exportDir.absoluteFilePath()),
+                                   {{QStringLiteral("exportDir"), exportDir.absoluteFilePath()}}));
+    co_return kSuccess;
 }
 
 } // namespace qorvin::cli

@@ -5,6 +5,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "event_output.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,6 +46,8 @@ QCoro::Task<int> loginCommand(QStringList arguments) {
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("login")), parser, arguments, {0, 0}))
         co_return *stop;
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
     const std::optional<AuthServices> services = co_await authServices();
     if (!services)
         co_return kJobFailed;
@@ -67,6 +70,8 @@ QCoro::Task<int> logoutCommand(QStringList arguments) {
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("logout")), parser, arguments, {0, 0}))
         co_return *stop;
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
     const std::optional<AuthServices> services = co_await authServices();
     if (!services)
         co_return kJobFailed;
@@ -88,18 +93,19 @@ QCoro::Task<int> logoutCommand(QStringList arguments) {
 QCoro::Task<int> whoamiCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("whoami")), parser, arguments, {0, 0}))
         co_return *stop;
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
     const std::optional<AuthServices> services = co_await authServices();
     if (!services)
         co_return kJobFailed;
     const AuthState &state = services->bloc->state();
-    if (!state.isAuthenticated()) {
-        err() << "qorvin: not signed in (qorvin login)" << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (!state.isAuthenticated())
+        co_return failWith(QStringLiteral("Not signed in. Sign in with qorvin login, then try "
+                                          "again."),
+                           kNotSignedIn);
     const Authenticated &user = *state.authenticated();
     const QList<PractitionerRole> roles =
         user.practitionerRoles.value_or(QList<PractitionerRole>());

@@ -4,12 +4,14 @@
 #include "commands/export_pipeline.h"
 #include "commands/job_progress.h"
 #include "core/service_registry.h"
+#include "event_output.h"
 #include "files/file_util.h"
 #include "jobs/card_file_copier_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
 #include "jobs/util/sd_cards.h"
+#include "orderly_stop.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +40,8 @@ QCoro::Task<std::optional<SdCardList>> lookForCards() {
     const std::optional<QStringList> identifiers = co_await listing;
     std::optional<SdCardList> cards;
     if (!identifiers) {
-        err() << "qorvin: the SD cards could not be listed" << Qt::endl;
+        failWith(QStringLiteral("The SD cards could not be listed (QORVIN_VERBOSE=1 shows why)."),
+                 kJobFailed);
         co_return cards;
     }
     QCoro::Task<SdCardList> querying = getSdCardInfos(*identifiers, platform);
@@ -69,10 +72,11 @@ QCoro::Task<int> listCards(bool json) {
 
 // Gathers the copied recordings into the export data/<today>/<exportName> and analyses it, as
 // the app does once the user has named the copy.
-QCoro::Task<int> importCopy(QString stagingDir, QString exportName) {
+QCoro::Task<int> importCopy(QString stagingDir, QString exportName, EarlierResult copied) {
     ExtractorCubit *extraction = ServiceRegistry::instance().get<JobsCubit>().createExtractionJob();
     extraction->setSourceDirectory(stagingDir);
-    QCoro::Task<int> importing = extractThenAnalyse(extraction, todaysExportDir(exportName), true);
+    QCoro::Task<int> importing =
+        extractThenAnalyse(extraction, todaysExportDir(exportName), true, 0, std::move(copied));
     const int status = co_await importing;
     co_return status;
 }
@@ -86,30 +90,41 @@ QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName)
     const auto found = std::find_if(cards->begin(), cards->end(), [&](const SdCardInfo &card) {
         return card.volumeUuid == volumeUuid;
     });
-    if (found == cards->end()) {
-        err() << "qorvin: no SD card with volume UUID " << escapeField(volumeUuid) << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (found == cards->end())
+        co_return failWith(QStringLiteral("No SD card with volume UUID %1 is inserted (qorvin "
+                                          "cards lists them).")
+                               .arg(volumeUuid),
+                           kUsageError);
     // As in the app, which offers no copy for such a card.
-    if (found->recordingsSize < 1) {
-        err() << "qorvin: no .lmr files found on " << escapeField(found->volumeName) << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (found->recordingsSize < 1)
+        co_return failWith(QStringLiteral("No .lmr files found on %1.").arg(found->volumeName),
+                           kJobFailed);
 
     CardFileCopierJobCubit *job =
         ServiceRegistry::instance().get<JobsCubit>().copyCardFiles(*found);
-    QCoro::Task<JobState> copying = followJob(QStringLiteral("copy"), job);
+    QCoro::Task<JobState> copying =
+        followJob({QStringLiteral("copy"), QStringLiteral("Copying the card's recordings"),
+                   found->recordingsSize},
+                  job);
     const JobState copied = co_await copying;
     // Whatever rsync moved off the card waits there, also when the copy failed.
+    EarlierResult result;
     const std::optional<QString> staged = job->stagingDirectory();
-    if (staged && !getFilesInDirectory(*staged).isEmpty())
-        out() << "staging: " << escapeField(*staged) << Qt::endl;
+    if (staged && !getFilesInDirectory(*staged).isEmpty()) {
+        result.fields.insert(QStringLiteral("stagingDir"), *staged);
+        result.lines << QStringLiteral("staging: ") + escapeField(*staged);
+    }
     if (!copied.isCompleted())
-        co_return kJobFailed;
+        co_return failWith(jobFailureText(copied), stopSignal() ? 128 + stopSignal() : kJobFailed,
+                           result.fields, result.lines);
     const QString stagingDir = *std::get<job_state::Completed>(copied.value()).outputDir;
-    if (!exportName)
+    if (!exportName) {
+        emitEvent(CommandEvent::result(
+            QStringLiteral("Copied the recordings of %1 to %2").arg(found->volumeName, stagingDir),
+            result.fields, result.lines));
         co_return kSuccess;
-    QCoro::Task<int> importing = importCopy(stagingDir, *exportName);
+    }
+    QCoro::Task<int> importing = importCopy(stagingDir, *exportName, std::move(result));
     const int status = co_await importing;
     co_return status;
 }
@@ -119,13 +134,15 @@ QCoro::Task<int> copyCard(QString volumeUuid, std::optional<QString> exportName)
 QCoro::Task<int> cardsCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("cards"));
     QCommandLineParser parser;
-    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("Print JSON: the list, or for a copy one object per event."));
     const QCommandLineOption importOption(
         QStringLiteral("import"),
         QStringLiteral(
             "After the copy, gather the recordings into the export NAME and analyse it."),
         QStringLiteral("NAME"));
-    parser.addOptions({jsonOption, importOption});
+    parser.addOption(importOption);
     parser.addPositionalArgument(QStringLiteral("copy"),
                                  QStringLiteral("Copy the recordings of the card VOLUME_UUID."),
                                  QStringLiteral("[copy VOLUME_UUID]"));
@@ -140,9 +157,8 @@ QCoro::Task<int> cardsCommand(QStringList arguments) {
         const int status = co_await listing;
         co_return status;
     }
-    if (positional.first() != u"copy" || json)
-        co_return usageError(command, QStringLiteral("unexpected argument: ") +
-                                          (json ? QStringLiteral("--json") : positional.first()));
+    if (positional.first() != u"copy")
+        co_return usageError(command, QStringLiteral("unexpected argument: ") + positional.first());
     if (positional.size() != 2)
         co_return usageError(command, QStringLiteral("missing VOLUME_UUID"));
 

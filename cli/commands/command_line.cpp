@@ -24,6 +24,12 @@ std::optional<int> parseCommandLine(const Command &command, QCommandLineParser &
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
     parser.addOption(help);
+    // Every command takes --json (the events' face was chosen from it before the command ran);
+    // the command reads it with its own option of that name.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("json"),
+        QStringLiteral("Print JSON: a listing as one document, a long command's events as one "
+                       "object per line.")));
     // The parser expects the program's name first.
     if (!parser.parse(QStringList{QStringLiteral("qorvin")} + arguments))
         return usageError(command, parser.errorText());

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 
 #include "cli_context.h"
+#include "event_output.h"
 
 namespace qorvin::cli {
 
@@ -29,6 +30,12 @@ const std::vector<Command> &commands() {
                         "or the built-in client (default: the tool if it can run, else the "
                         "built-in client)."),
          deviceCommand},
+        {QStringLiteral("doctor"), QStringLiteral("qorvin doctor [--json]"),
+         QStringLiteral("Check this computer's setup: the organisation's configuration, its "
+                        "servers, the redirect port, the secret service, the recorder's port, the "
+                        "analysis program, rsync and free space; one line per check (ok, warn "
+                        "or fail) with how to fix it. Exits 1 when a check failed."),
+         doctorCommand},
         {QStringLiteral("download"), QStringLiteral("qorvin download EXPORT_DIR"),
          QStringLiteral("Copy an export into output_<name> in the downloads folder."),
          downloadCommand},
@@ -99,6 +106,8 @@ bool takeFlag(QStringList &arguments, const QString &flag) {
 }
 
 int usageError(const Command &command, const QString &problem) {
+    if (events().mode() == EventRenderer::Mode::json)
+        return failWith(problem, kUsageError, {{QStringLiteral("usage"), command.usage}});
     err() << "qorvin: " << escapeMessage(problem) << Qt::endl
           << "usage: " << command.usage << Qt::endl;
     return kUsageError;

@@ -31,6 +31,7 @@ QCoro::Task<int> analyzeCommand(QStringList arguments);
 QCoro::Task<int> cardsCommand(QStringList arguments);
 QCoro::Task<int> deviceCommand(QStringList arguments);
 QCoro::Task<int> firmwareCommand(QStringList arguments);
+QCoro::Task<int> doctorCommand(QStringList arguments);
 QCoro::Task<int> downloadCommand(QStringList arguments);
 QCoro::Task<int> exportsCommand(QStringList arguments);
 QCoro::Task<int> fhirCommand(QStringList arguments);

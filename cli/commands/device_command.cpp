@@ -11,6 +11,7 @@
 #include "device/models/battery_model.h"
 #include "device/several/recorder_reading.h"
 #include "device/util/mcumgr_command.h"
+#include "event_output.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "platform/recorder_port.h"
 
@@ -123,19 +124,19 @@ void printText(const QJsonObject &fields) {
 // the server knows it already.
 QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
     const device_state::Connected *connected = cubit.state().connected();
-    if (!connected) {
-        err() << "qorvin: no recorder is attached" << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (!connected)
+        co_return failWith(QStringLiteral("No recorder is connected. Plug it in with its USB cable "
+                                          "and switch it on, then try again."),
+                           kNoRecorder);
     const QString cpuID = connected->cpuID;
     QString failure;
     try {
         const AuthServices services = co_await setupAuthServices();
         const AuthState auth = services.bloc->state();
-        if (!auth.isAuthenticated()) {
-            err() << "qorvin: not signed in (qorvin login)" << Qt::endl;
-            co_return kJobFailed;
-        }
+        if (!auth.isAuthenticated())
+            co_return failWith(QStringLiteral("Not signed in. Sign in with qorvin login, then try "
+                                              "again."),
+                               kNotSignedIn);
         if (!hasServerIdentity(cpuID))
             throw UnregistrableRecorderError();
         const QJsonObject known = co_await lookUp(*services.devices, cpuID);
@@ -171,9 +172,11 @@ QCoro::Task<int> maintain(const Command &command, const QString &action,
     if (!reset && action != u"sync-clock")
         co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
     const RecorderLocking lock = keepFirstLock();
-    const std::optional<QStringList> conn = co_await connectedRecorder(lock, transport);
+    int lookupFailure = kNoRecorder;
+    const std::optional<QStringList> conn =
+        co_await connectedRecorder(lock, transport, &lookupFailure);
     if (!conn)
-        co_return kJobFailed;
+        co_return lookupFailure;
     FirmwareCubitOptions options;
     options.lock = lock;
     options.transport = transport;
@@ -248,7 +251,6 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("device"));
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     const QCommandLineOption transportChoice = transportOption();
     parser.addOption(transportChoice);
     const QCommandLineOption all = allRecordersOption();
@@ -290,11 +292,17 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     const bool registering = action == QStringLiteral("register");
     if (!registering && !parser.positionalArguments().isEmpty())
         co_return co_await maintain(command, parser.positionalArguments().first(), transport);
+    // Registration needs the server: without its configuration, stop before the recorder.
+    if (registering) {
+        if (const std::optional<int> problem = configurationProblem())
+            co_return *problem;
+    }
 
+    int lookupFailure = kNoRecorder;
     const std::unique_ptr<DeviceCubit> found =
-        co_await lookForRecorder(lockEachOperation(), transport);
+        co_await lookForRecorder(lockEachOperation(), transport, &lookupFailure);
     if (!found)
-        co_return kJobFailed;
+        co_return lookupFailure;
     DeviceCubit &cubit = *found;
     if (registering) {
         const int result = co_await registerRecorder(cubit);

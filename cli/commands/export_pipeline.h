@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace qorvin {
 class ExtractorCubit;
@@ -9,9 +13,19 @@ class ExtractorCubit;
 
 namespace qorvin::cli {
 
-// Runs the configured `extraction` into `exportDir` with progress lines and "export: DIR", then,
-// when `analyse` is set and the export was not marked as failed, the analysis. Gives the exit
-// status. What `import` and `cards copy --import` share.
-QCoro::Task<int> extractThenAnalyse(ExtractorCubit *extraction, QString exportDir, bool analyse);
+// What the command has done before the import, for its result ("staging: DIR").
+struct EarlierResult {
+    QJsonObject fields;
+    QStringList lines;
+};
+
+// Runs the configured `extraction` into `exportDir` as the stage "import", then, when `analyse`
+// is set and the export was not marked as failed, the analysis as the stage "analysis"; ends
+// with the result (exportDir) or the error event. `totalBytes`, when known, is what the import
+// brings in, and `bytesDone` tells how much has arrived. Gives the exit status. What `import` and
+// `cards copy --import` share.
+QCoro::Task<int> extractThenAnalyse(ExtractorCubit *extraction, QString exportDir, bool analyse,
+                                    qint64 totalBytes = 0, EarlierResult earlier = {},
+                                    std::function<qint64()> bytesDone = {});
 
 } // namespace qorvin::cli

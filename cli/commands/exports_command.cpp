@@ -132,7 +132,6 @@ QCoro::Task<int> exportsCommand(QStringList arguments) {
     }
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("exports")), parser, arguments, {}))
         co_return *stop;

@@ -18,7 +18,6 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
                                               QStringLiteral("Only devices with this identifier "
                                                              "(the recorder's CPU id)."),
                                               QStringLiteral("CPUID"));
-    parser.addOption(jsonOption);
     parser.addOption(identifierOption);
     parser.addPositionalArgument(QStringLiteral("devices"), QStringLiteral("What to list."));
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 1}))
@@ -26,6 +25,8 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
     if (parser.positionalArguments().first() != QStringLiteral("devices"))
         co_return usageError(command, QStringLiteral("unknown fhir listing: ") +
                                           parser.positionalArguments().first());
+    if (const std::optional<int> problem = configurationProblem())
+        co_return *problem;
 
     QString failure;
     try {

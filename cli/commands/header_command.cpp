@@ -14,7 +14,6 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
     const Command &command = commandNamed(QStringLiteral("header"));
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .lmr recording."));
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 1}))
         co_return *stop;

@@ -7,6 +7,7 @@
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <limits>
@@ -25,6 +26,26 @@ struct ImportRequest {
 
 QString absolute(const QString &path) {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// The bytes of the regular files directly in `dir` (hidden ones too: copies in progress).
+qint64 bytesIn(const QString &dir) {
+    qint64 total = 0;
+    for (const QFileInfo &file : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
+        total += file.size();
+    return total;
+}
+
+// What the import brings in, as far as it can be told without reading an archive.
+qint64 bytesToImport(const ImportRequest &request) {
+    qint64 total = 0;
+    if (request.filePaths) {
+        for (const QString &file : *request.filePaths)
+            total += QFileInfo(file).size();
+    }
+    if (request.sourceDirectory)
+        total += bytesIn(*request.sourceDirectory);
+    return total;
 }
 
 struct ImportOptions {
@@ -89,8 +110,11 @@ QCoro::Task<int> importCommand(QStringList arguments) {
     extraction->setSourceDirectory(request.sourceDirectory);
     extraction->setArchivePath(request.archivePath);
     extraction->setFilePaths(request.filePaths);
-    QCoro::Task<int> importing =
-        extractThenAnalyse(extraction, todaysExportDir(request.name), request.analysis);
+    const QString exportDir = todaysExportDir(request.name);
+    // An archive's size says little about what it unpacks to: its import shows its stages only.
+    const qint64 total = request.archivePath ? 0 : bytesToImport(request);
+    QCoro::Task<int> importing = extractThenAnalyse(extraction, exportDir, request.analysis, total,
+                                                    {}, [exportDir] { return bytesIn(exportDir); });
     const int status = co_await importing;
     co_return status;
 }

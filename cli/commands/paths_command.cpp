@@ -16,7 +16,6 @@ namespace qorvin::cli {
 QCoro::Task<int> pathsCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("paths")), parser, arguments, {}))
         co_return *stop;

@@ -2,14 +2,31 @@
 
 #include "cli_context.h"
 #include "device/device_cubit.h"
+#include "event_output.h"
 #include "utils/terminal_text.h"
 
 #include <QCoroSignal>
 
 namespace qorvin::cli {
 
+namespace {
+
+// A problem in the device layer's words ("the recorder on X does not answer: ...") as a
+// sentence of its own.
+QString sentence(QString text) {
+    text = text.trimmed();
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
+} // namespace
+
 QCoro::Task<std::unique_ptr<DeviceCubit>>
-lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport) {
+lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport,
+                int *failureCode) {
     DeviceCubitOptions options;
     options.lock = std::move(lock);
     options.transport = transport;
@@ -25,25 +42,38 @@ lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport
         co_await qCoro(cubit.get(), &DeviceCubit::checkEnded);
 
     if (cubit->state().isInitial()) {
+        const RecorderProblemKind kind = cubit->recorderProblemKind();
+        const int code = kind == RecorderProblemKind::busy || kind == RecorderProblemKind::operation
+                             ? kRecorderBusy
+                             : kNoRecorder;
+        if (failureCode)
+            *failureCode = code;
         if (!cubit->recorderProblem().isEmpty())
-            err() << escapeMessage(cubit->recorderProblem()) << Qt::endl;
+            failWith(sentence(cubit->recorderProblem()), code);
         else
-            err() << "the recorder did not answer (QORVIN_VERBOSE=1 shows what it said)"
-                  << Qt::endl;
+            failWith(QStringLiteral("The recorder did not answer. Unplug it and plug it in again, "
+                                    "then try again (QORVIN_VERBOSE=1 shows what it said)."),
+                     code);
         co_return std::unique_ptr<DeviceCubit>();
     }
     co_return cubit;
 }
 
 QCoro::Task<std::optional<QStringList>>
-connectedRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport) {
-    const std::unique_ptr<DeviceCubit> cubit = co_await lookForRecorder(std::move(lock), transport);
+connectedRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport,
+                  int *failureCode) {
+    const std::unique_ptr<DeviceCubit> cubit =
+        co_await lookForRecorder(std::move(lock), transport, failureCode);
     if (!cubit)
         co_return std::nullopt;
     cubit->close();
     const device_state::Connected *connected = cubit->state().connected();
     if (!connected) {
-        err() << "no recorder is connected" << Qt::endl;
+        if (failureCode)
+            *failureCode = kNoRecorder;
+        failWith(QStringLiteral("No recorder is connected. Plug it in with its USB cable and "
+                                "switch it on, then try again."),
+                 kNoRecorder);
         co_return std::nullopt;
     }
     const QStringList conn = connected->conn;

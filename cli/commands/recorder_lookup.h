@@ -20,18 +20,22 @@ namespace qorvin::cli {
 
 // Looks for the recorder once, as the app's Refresh does. Returns the holder, its check ended
 // (connected or disconnected) and still open for what comes next (a registration publishes
-// through it), or nothing after saying on stderr why the recorder could not be read (another
-// operation having it among the reasons). The check takes the recorder through `lock` and
+// through it), or nothing after an error event saying why the recorder could not be read
+// (another operation having it among the reasons); `failureCode` then gets the exit status
+// (recorder busy, or no recorder reachable). The check takes the recorder through `lock` and
 // reaches it by `transport` (absent: the configured choice).
 QCoro::Task<std::unique_ptr<DeviceCubit>>
 lookForRecorder(RecorderLocking lock = lockEachOperation(),
-                std::optional<RecorderTransport> transport = std::nullopt);
+                std::optional<RecorderTransport> transport = std::nullopt,
+                int *failureCode = nullptr);
 
-// Looks for the recorder once and returns its connection arguments, or nothing after saying on
-// stderr why there are none. A command that goes on to an operation passes a lock that keeps
-// the recorder from the check on (keepFirstLock), so nobody comes between.
+// Looks for the recorder once and returns its connection arguments, or nothing after an error
+// event saying why there are none (`failureCode` as above). A command that goes on to an
+// operation passes a lock that keeps the recorder from the check on (keepFirstLock), so nobody
+// comes between.
 QCoro::Task<std::optional<QStringList>>
-connectedRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport = std::nullopt);
+connectedRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport = std::nullopt,
+                  int *failureCode = nullptr);
 
 // The --transport option of the recorder commands.
 QCommandLineOption transportOption();

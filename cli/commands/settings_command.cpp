@@ -135,7 +135,6 @@ QCoro::Task<int> unsetSetting(SettingsCubit &settings, const QString &name) {
 QCoro::Task<int> settingsCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     parser.addPositionalArgument(QStringLiteral("set"),
                                  QStringLiteral("set SETTING VALUE changes a setting; unset "
                                                 "analysis-binary returns to the default tool."),

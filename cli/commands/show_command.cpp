@@ -1,6 +1,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "event_output.h"
 #include "store/export_overview.h"
 
 #include <QDir>
@@ -119,8 +120,8 @@ void printText(const ExportOverview &overview) {
     o << "recordings: " << overview.recordings.size() << '\n';
     o << "unreadable: " << overview.unreadableCount << '\n';
     for (const OverviewRecorder &recorder : overview.recorders)
-        o << "recorder: " << recorder.cpuIdLong << '\t' << recorder.cpuId << '\t'
-          << recorder.recordings << '\n';
+        o << "recorder: " << escapeField(recorder.cpuIdLong) << '\t' << escapeField(recorder.cpuId)
+          << '\t' << recorder.recordings << '\n';
     o << "first start: " << json.value(QLatin1String("firstStart")).toString() << '\n';
     o << "last start: " << json.value(QLatin1String("lastStart")).toString() << '\n';
     o << "total size: " << overview.totalSize << '\n';
@@ -128,20 +129,24 @@ void printText(const ExportOverview &overview) {
     for (quint32 version : overview.fileVersions)
         fileVersions << QString::number(version);
     o << "file versions: " << fileVersions.join(QStringLiteral(", ")) << '\n';
-    o << "software versions: " << overview.softwareVersions.join(QStringLiteral(", ")) << '\n';
+    QStringList softwareVersions;
+    for (const QString &version : overview.softwareVersions)
+        softwareVersions << escapeField(version);
+    o << "software versions: " << softwareVersions.join(QStringLiteral(", ")) << '\n';
     const QJsonObject manifest = json.value(QLatin1String("manifest")).toObject();
-    o << "manifest: " << manifest.value(QLatin1String("state")).toString();
+    o << "manifest: " << escapeField(manifest.value(QLatin1String("state")).toString());
     if (manifest.contains(QLatin1String("reason")))
         o << '\t' << escapeField(manifest.value(QLatin1String("reason")).toString());
     o << '\n';
     if (manifest.contains(QLatin1String("source"))) {
         const QJsonObject source = manifest.value(QLatin1String("source")).toObject();
-        o << "source: " << source.value(QLatin1String("kind")).toString();
+        o << "source: " << escapeField(source.value(QLatin1String("kind")).toString());
         for (const char *key : {"volumeUuid", "volumeName", "name", "sha256"})
             if (source.contains(QLatin1String(key)))
                 o << '\t' << escapeField(source.value(QLatin1String(key)).toString());
         o << '\n';
-        o << "imported: " << manifest.value(QLatin1String("importedAt")).toString() << '\n';
+        o << "imported: " << escapeField(manifest.value(QLatin1String("importedAt")).toString())
+          << '\n';
     }
     const QJsonObject report = json.value(QLatin1String("report")).toObject();
     o << "report: " << report.value(QLatin1String("state")).toString();
@@ -150,13 +155,13 @@ void printText(const ExportOverview &overview) {
     o << '\n';
     const QJsonValue verification = json.value(QLatin1String("verification"));
     if (verification.isObject())
-        o << "verification: " << verification[QLatin1String("result")].toString() << '\t'
-          << verification[QLatin1String("checkedAt")].toString() << '\n';
+        o << "verification: " << escapeField(verification[QLatin1String("result")].toString())
+          << '\t' << escapeField(verification[QLatin1String("checkedAt")].toString()) << '\n';
     else
         o << "verification: never\n";
     for (const OverviewGap &gap : overview.gaps)
         o << "gap: " << isoUtc(gap.span.fromMs) << '\t' << isoUtc(gap.span.toMs) << '\t'
-          << gap.cpuIdLong << '\n';
+          << escapeField(gap.cpuIdLong) << '\n';
     for (const OverviewRecording &recording : overview.recordings)
         if (!recording.readable())
             o << "unreadable recording: " << escapeField(recording.file) << '\t'
@@ -172,7 +177,6 @@ void printText(const ExportOverview &overview) {
 QCoro::Task<int> showCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     parser.addPositionalArgument(QStringLiteral("EXPORT_DIR"),
                                  QStringLiteral("The export to describe."));
     if (const std::optional<int> stop =
@@ -180,10 +184,8 @@ QCoro::Task<int> showCommand(QStringList arguments) {
         co_return *stop;
     const QString given = parser.positionalArguments().first();
     const QFileInfo exportDir(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
-    if (!exportDir.isDir()) {
-        err() << "Not an export directory: " << given << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (!exportDir.isDir())
+        co_return failWith(QStringLiteral("Not an export directory: %1").arg(given), kUsageError);
     const ExportOverview overview = buildExportOverview(exportDir.absoluteFilePath());
     if (parser.isSet(jsonOption))
         out() << QJsonDocument(toJson(overview)).toJson(QJsonDocument::Compact) << Qt::endl;

@@ -13,7 +13,6 @@ namespace qorvin::cli {
 QCoro::Task<int> stagingCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     if (const std::optional<int> stop =
             parseCommandLine(commandNamed(QStringLiteral("staging")), parser, arguments, {}))
         co_return *stop;

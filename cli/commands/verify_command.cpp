@@ -1,6 +1,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "event_output.h"
 #include "provenance/export_verification.h"
 #include "store/verification_record.h"
 
@@ -32,7 +33,6 @@ QJsonObject toJson(const QString &exportDir, const ExportVerification &verificat
 QCoro::Task<int> verifyCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(jsonOption);
     parser.addPositionalArgument(QStringLiteral("EXPORT_DIR"),
                                  QStringLiteral("The export to check."));
     if (const std::optional<int> stop =
@@ -40,10 +40,8 @@ QCoro::Task<int> verifyCommand(QStringList arguments) {
         co_return *stop;
     const QString given = parser.positionalArguments().first();
     const QFileInfo exportDir(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
-    if (!exportDir.isDir()) {
-        err() << "Not an export directory: " << escapeField(given) << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (!exportDir.isDir())
+        co_return failWith(QStringLiteral("Not an export directory: %1").arg(given), kUsageError);
     // Kept in the export, so the app's overview can tell when it was last checked.
     QCoro::Task<ExportVerification> checking = verifyAndRecord(exportDir.absoluteFilePath());
     const ExportVerification verification = co_await checking;

@@ -5,6 +5,7 @@
 #include "components/language_change.h"
 #include "components/load_failure_panel.h"
 #include "components/snack_bar.h"
+#include "config/env.h"
 #include "core/navigator_key.h"
 #include "core/preference_store.h"
 #include "core/service_registry.h"
@@ -219,7 +220,7 @@ TEST_F(SignInPage, WithoutNetworkTheLoginButtonOnlyTellsSo) {
         SCOPED_TRACE(c.name);
         provider.logins = 0;
         auto *authPage =
-            new AuthPage(*bloc, root->router(), [reachable = c.reachable]() -> QCoro::Task<bool> {
+            new AuthPage(bloc, root->router(), [reachable = c.reachable]() -> QCoro::Task<bool> {
                 QTimer timer;
                 timer.setSingleShot(true);
                 timer.start(20);
@@ -313,6 +314,49 @@ TEST_F(SignInPage, TheRegisterNoticeShowsWhenItHasTheFocus) {
     notice->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(notice->hasFocus());
     EXPECT_NE(notice->grab().toImage(), without);
+}
+
+// Without the organisation's configuration there is no AuthBloc: the sign-in page says so in
+// the user's language, names the file and the check, and offers no sign-in.
+TEST(SignInPageWithoutConfiguration, SaysSoAndKeepsLoginDisabled) {
+    Router::setAnimationsEnabled(false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("qorvin.env"));
+    Env::init(file);
+    ASSERT_FALSE(Env::isConfigured());
+    ServiceRegistry &registry = ServiceRegistry::instance();
+    registry.reset();
+    registry.registerLazy<NavigatorKey>([] { return std::make_unique<NavigatorKey>(); });
+    PreferenceStore store{dir.filePath(QStringLiteral("settings.ini"))};
+    auto root = std::make_unique<Qorvin>(store);
+    registry.get<NavigatorKey>().attach(root.get(), root.get());
+    root->resize(1400, 900);
+    root->show();
+    auto *page = qobject_cast<AuthPage *>(root->router().currentPage());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->loginButton()->isEnabled());
+    EXPECT_TRUE(page->configurationNotice()->isVisible());
+    const struct {
+        const char *locale;
+        const char *words;
+    } languages[] = {
+        {"de_CH", "keine Konfiguration Ihrer Organisation"},
+        {"fr_CH", "pas encore de configuration de votre organisation"},
+        {"en_AU", "no organisation configuration yet"},
+    };
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.locale);
+        waitForTask(S::load(AppLocale::fromLanguageCode(QString::fromLatin1(language.locale))));
+        announceLanguageChange();
+        const QString text = page->configurationNotice()->text();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(language.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains(file)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("qorvin doctor"))) << text.toStdString();
+    }
+    QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->busyIndicator()->isVisible());
+    root.reset();
+    registry.reset();
 }
 
 } // namespace

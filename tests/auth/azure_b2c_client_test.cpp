@@ -35,6 +35,26 @@ public:
     }
 };
 
+// A page that ends somewhere other than the redirect address, with the sign-in's own state and
+// a code, as a compromised or confused page might.
+class StrayBrowser : public AuthorizationBrowser {
+public:
+    explicit StrayBrowser(QString to)
+        : to_(std::move(to)) {}
+    QCoro::Task<std::optional<QUrl>> browse(QUrl authorizeUrl, QUrl) override {
+        QUrl back(to_);
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("code"), QStringLiteral("the-code"));
+        query.addQueryItem(QStringLiteral("state"),
+                           QUrlQuery(authorizeUrl).queryItemValue(QStringLiteral("state")));
+        back.setQuery(query);
+        co_return back;
+    }
+
+private:
+    QString to_;
+};
+
 OAuthClientConfig config() {
     return OAuthClientConfig{.clientId = QStringLiteral("qorvin-test-client"),
                              .redirectUri = QStringLiteral("http://127.0.0.1:1/redirect"),
@@ -91,6 +111,25 @@ TEST_F(AzureB2cClientTest, TokenRequestsToAMisbehavingProviderEndWithAClearFailu
     }
     EXPECT_EQ(servers.seenByOther().size(), 0) << "the code never goes to another origin";
     EXPECT_FALSE(store->entries.contains(kTokenKey));
+}
+
+// The code is taken only from an answer at the registered redirect address: scheme, host,
+// port and path.
+TEST_F(AzureB2cClientTest, ACodeFromAnyOtherAddressIsRefused) {
+    for (const char *stray : {"https://127.0.0.1:1/redirect", "http://127.0.0.2:1/redirect",
+                              "http://127.0.0.1:2/redirect", "http://127.0.0.1:1/elsewhere",
+                              "http://127.0.0.1/redirect"}) {
+        SCOPED_TRACE(stray);
+        StrayBrowser browser{QString::fromLatin1(stray)};
+        AzureB2cClient client(config(), servers.url(QStringLiteral("held")).toString(), store);
+        client.setBrowser(&browser);
+        const LoginResult result = waitForTask(client.login());
+        const auto *failure = std::get_if<LoginFailure>(&result);
+        ASSERT_NE(failure, nullptr);
+        EXPECT_TRUE(failure->description.contains(QStringLiteral("AZURE_REDIRECT_URI")))
+            << failure->description.toStdString();
+    }
+    EXPECT_EQ(servers.heldCount(), 0) << "no code went to the token endpoint";
 }
 
 TEST_F(AzureB2cClientTest, CallersNeedingARefreshAtOnceShareOneRefresh) {

@@ -56,7 +56,7 @@ TEST(AllRecordersCommands, ListUpdateAndRecordEveryRecorder) {
     EXPECT_TRUE(updated.stdOut.contains("3735928559: uploading 100 %\n"));
     EXPECT_TRUE(updated.stdOut.contains("3735928559: done\n"));
     EXPECT_TRUE(updated.stdOut.contains("3000000002: failed: the update failed: "));
-    EXPECT_TRUE(updated.stdErr.startsWith("1 of 2 updated; 3000000002: the update failed: "))
+    EXPECT_TRUE(updated.stdErr.startsWith("1 of 2 updated; 3000000002: the recorder refused the upload ("))
         << updated.stdErr.toStdString();
     EXPECT_TRUE(updated.stdErr.contains("(rc 2)")) << updated.stdErr.toStdString();
     const QStringList rows =
@@ -96,7 +96,7 @@ TEST(AllRecordersCommands, UsageAndNoRecorder) {
         {"nothing attached, as JSON", {"device", "--all", "--json"}, 0, "[]\n", ""},
         {"an action with nothing attached",
          {"device", "reset", "--all"},
-         1,
+         4,
          "",
          "no recorder is connected"},
         {"a report without --all", {"device", "reset", "--report", "r.csv"}, 2, "", "usage:"},

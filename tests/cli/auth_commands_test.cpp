@@ -46,7 +46,8 @@ protected:
 
     QProcessEnvironment environment() const {
         QProcessEnvironment env = keyring.environment(home.environment());
-        env.insert(QStringLiteral("QORVIN_IDENTITY_AUTHORITY"), servers.identityAuthority());
+        if (developmentAuthority)
+            env.insert(QStringLiteral("QORVIN_IDENTITY_AUTHORITY"), servers.identityAuthority());
         return env;
     }
 
@@ -92,7 +93,25 @@ protected:
     test::StandInServers servers;
     QString envPath = home.path() + QStringLiteral("/qorvin.env");
     QString redirect;
+    // The stand-in provider given through the development switch rather than the configuration.
+    bool developmentAuthority = true;
 };
+
+// An organisation whose provider has a domain of its own names its authority; the tenant's
+// b2clogin.com address is then never used.
+TEST_F(AuthCommands, AConfiguredAuthorityReplacesTheOneBuiltFromTheTenant) {
+    developmentAuthority = false;
+    QFile env(envPath);
+    ASSERT_TRUE(env.open(QIODevice::Append));
+    env.write("AZURE_AUTHORITY=" + servers.identityAuthority().toUtf8() + "/\n");
+    env.close();
+    const test::CliResult signedIn = login();
+    ASSERT_EQ(signedIn.exitCode, 0) << signedIn.stdErr.toStdString();
+    EXPECT_TRUE(signedIn.stdOut.contains(servers.identityAuthority() +
+                                         QStringLiteral("/oauth2/v2.0/authorize?")))
+        << signedIn.stdOut.toStdString();
+    EXPECT_FALSE(signedIn.stdOut.contains(QStringLiteral("b2clogin.com")));
+}
 
 TEST_F(AuthCommands, LoginKeepsTheTokensForTheNextCommandsUntilLogout) {
     const test::CliResult notYet = run({QStringLiteral("whoami")});

@@ -32,6 +32,43 @@ protected:
     IsolatedHome home;
 };
 
+// Without the organisation's configuration the commands that would reach a server stop at once,
+// naming the file and the command that checks it.
+TEST_F(Cli, CommandsThatReachAServerStopWithoutAConfiguration) {
+    const QString absent = home.path() + QStringLiteral("/absent.env");
+    const QString commented = home.path() + QStringLiteral("/commented.env");
+    writeFile(commented, "# BASEURL_GRAPHQL=https://fhir.example.org/graphql\n");
+    const QList<QStringList> commands{
+        {QStringLiteral("login")},
+        {QStringLiteral("whoami")},
+        {QStringLiteral("logout")},
+        {QStringLiteral("fhir"), QStringLiteral("devices")},
+        {QStringLiteral("device"), QStringLiteral("register")},
+    };
+    for (const QString &file : {absent, commented}) {
+        for (const QStringList &command : commands) {
+            const CliResult result =
+                runCli(QStringList{QStringLiteral("--env"), file} + command, home);
+            const std::string name = (command.join(u' ') + u' ' + file).toStdString();
+            EXPECT_EQ(result.exitCode, 78) << name << result.stdErr.toStdString();
+            EXPECT_TRUE(result.stdErr.contains(
+                QStringLiteral("no organisation configuration yet: ") + file))
+                << name << result.stdErr.toStdString();
+            EXPECT_TRUE(result.stdErr.contains(QStringLiteral("qorvin doctor"))) << name;
+            EXPECT_TRUE(result.stdOut.isEmpty()) << name << result.stdOut.toStdString();
+        }
+    }
+    // A configuration that names an address off the rules is a configuration problem too.
+    const QString plain = home.path() + QStringLiteral("/plain.env");
+    writeFile(plain, "BASEURL_GRAPHQL=https://fhir.example.org/graphql\n"
+                     "FIRMWARE_RELEASES_URL=http://qorvin.example.org/firmware\n");
+    const CliResult refused =
+        runCli({QStringLiteral("--env"), plain, QStringLiteral("whoami")}, home);
+    EXPECT_EQ(refused.exitCode, 78);
+    EXPECT_TRUE(refused.stdErr.contains(QStringLiteral("FIRMWARE_RELEASES_URL must be an https")))
+        << refused.stdErr.toStdString();
+}
+
 TEST_F(Cli, ExportsListsEveryMarkerCombination) {
     makeExport(QStringLiteral("2024-01-02"), QStringLiteral("done"), {QStringLiteral("a.lmr")});
     makeExport(QStringLiteral("2024-01-02"), QStringLiteral("extracting"), {QStringLiteral(".1")});

@@ -8,46 +8,46 @@
 namespace qorvin {
 namespace {
 
-// Which file the app reads: the organisation's once it holds a key, else the packaged one.
-TEST(ConfigurationFile, TheOrganisationsFileWinsOnceItHoldsAKey) {
+// A file that is absent or sets no key is no configuration at all: nothing may be contacted.
+// Nothing falls back to another file.
+TEST(ConfigurationFile, OnlyAFileThatSetsAKeyConfiguresTheApp) {
     QTemporaryDir dir;
-    const QString packaged = dir.filePath(QStringLiteral("packaged.env"));
-    test::writeFile(packaged, "BASEURL_GRAPHQL=http://127.0.0.1:4000/graphql\n");
     struct Case {
         const char *name;
-        std::optional<QByteArray> organisation; // nothing: no such file
-        bool organisationChosen;
+        std::optional<QByteArray> content; // nothing: no such file
+        bool configured;
     };
     const std::vector<Case> cases{
-        {"no organisation file", std::nullopt, false},
-        {"empty file", QByteArray(), false},
+        {"no file", std::nullopt, false},
+        {"empty file", QByteArray(" \n\n"), false},
         {"every line commented out, as packaged",
          "# BASEURL_GRAPHQL=https://fhir.example.org/graphql\n#AZURE_TENANT=example\n", false},
         {"one key set", "# endpoints\nAZURE_TENANT=example\n", true},
         {"a key with an empty value", "BASEURL_GRAPHQL=\n", true},
     };
     for (const Case &c : cases) {
-        const QString organisation = dir.filePath(QStringLiteral("qorvin.env"));
-        QFile::remove(organisation);
-        if (c.organisation)
-            test::writeFile(organisation, *c.organisation);
-        EXPECT_EQ(Env::chooseConfigurationFile(organisation, packaged),
-                  c.organisationChosen ? organisation : packaged)
-            << c.name;
+        const QString path = dir.filePath(QStringLiteral("qorvin.env"));
+        QFile::remove(path);
+        if (c.content)
+            test::writeFile(path, *c.content);
+        ASSERT_NO_THROW(Env::init(path)) << c.name;
+        EXPECT_EQ(Env::isConfigured(), c.configured) << c.name;
+        EXPECT_EQ(Env::path(), path) << c.name;
     }
-    // A build without an organisation file (development) always reads its own.
-    EXPECT_EQ(Env::chooseConfigurationFile(QString(), packaged), packaged);
 }
 
-TEST(ConfigurationFile, AnOrganisationFileThatCannotBeReadIsChosenSoLoadingSaysWhy) {
+TEST(ConfigurationFile, AFileThatCannotBeReadFailsNamingIt) {
     QTemporaryDir dir;
     // A folder in the file's place cannot be read as one, also for root.
     const QString organisation = dir.filePath(QStringLiteral("qorvin.env"));
     ASSERT_TRUE(QDir().mkpath(organisation));
-    const QString packaged = dir.filePath(QStringLiteral("packaged.env"));
-    test::writeFile(packaged, "BASEURL_GRAPHQL=http://127.0.0.1:4000/graphql\n");
-    EXPECT_EQ(Env::chooseConfigurationFile(organisation, packaged), organisation);
-    EXPECT_THROW(Env::init(organisation), EnvError);
+    try {
+        Env::init(organisation);
+        FAIL() << "an unreadable file was taken as no configuration";
+    } catch (const EnvError &error) {
+        EXPECT_NE(std::string(error.what()).find(organisation.toStdString()), std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace

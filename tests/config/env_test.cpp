@@ -85,12 +85,35 @@ TEST(Env, MissingEndpointNamesTheKey) {
     }
 }
 
-TEST(Env, MissingOrEmptyFileFailsToLoad) {
-    QTemporaryDir dir;
-    const QString empty = dir.filePath(QStringLiteral(".env"));
-    test::writeFile(empty, " \n\n");
-    EXPECT_THROW(Env::init(dir.filePath(QStringLiteral("nothing-here"))), EnvError);
-    EXPECT_THROW(Env::init(empty), EnvError);
+TEST(Env, TheKeysTheAppNeedsAreNamedWhenMissing) {
+    const QString complete = QStringLiteral("BASEURL_GRAPHQL=https://fhir.example/graphql\n"
+                                            "AZURE_TENANT=t\nAZURE_B2C_POLICY=B2C_1_x\n"
+                                            "AZURE_CLIENT_ID=c\nAZURE_SCOPE=openid\n"
+                                            "AZURE_REDIRECT_URI=http://127.0.0.1:8765/cb\n"
+                                            "AZURE_TOKEN_IDENTIFIER=q\n");
+    const struct {
+        const char *name;
+        QString text;
+        QStringList missing;
+    } cases[] = {
+        {"complete", complete, {}},
+        {"no tenant",
+         QString(complete).remove(QStringLiteral("AZURE_TENANT=t\n")),
+         {QStringLiteral("AZURE_TENANT")}},
+        {"an authority instead of tenant and policy",
+         QString(complete).remove(QStringLiteral("AZURE_TENANT=t\nAZURE_B2C_POLICY=B2C_1_x\n")) +
+             QStringLiteral("AZURE_AUTHORITY=https://login.example.org/t/B2C_1_x\n"),
+         {}},
+        {"only an endpoint",
+         QStringLiteral("BASEURL_GRAPHQL=https://fhir.example/graphql\nAZURE_SCOPE= \n"),
+         {QStringLiteral("AZURE_TENANT"), QStringLiteral("AZURE_B2C_POLICY"),
+          QStringLiteral("AZURE_CLIENT_ID"), QStringLiteral("AZURE_SCOPE"),
+          QStringLiteral("AZURE_REDIRECT_URI"), QStringLiteral("AZURE_TOKEN_IDENTIFIER")}},
+    };
+    for (const auto &c : cases) {
+        Env::initFromText(c.text);
+        EXPECT_EQ(Env::missingKeys(), c.missing) << c.name;
+    }
 }
 
 } // namespace

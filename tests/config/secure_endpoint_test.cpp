@@ -53,5 +53,49 @@ TEST(SecureEndpoint, TheGraphQlEndpointIsCheckedAfterPercentDecoding) {
     EXPECT_EQ(Env::baseUrlGraphQl(), QStringLiteral("http://127.0.0.1:4000/graphql"));
 }
 
+// Every address the configuration names is held to the same rule, and the refusal names the key.
+TEST(SecureEndpoint, EveryConfiguredAddressIsCheckedNamingItsKey) {
+    const struct {
+        const char *line;
+        const char *refusedKey; // nullptr: accepted
+    } cases[] = {
+        {"WEBSITE_BASE_URL=http://qorvin.example.org", "WEBSITE_BASE_URL"},
+        {"WEBSITE_BASE_URL=https://qorvin.example.org", nullptr},
+        {"WEBSITE_BASE_URL=http://127.0.0.1:4100", nullptr},
+        {"FIRMWARE_RELEASES_URL=ftp://qorvin.example.org/firmware", "FIRMWARE_RELEASES_URL"},
+        {"FIRMWARE_RELEASES_URL=https://qorvin.example.org/firmware", nullptr},
+        {"AZURE_AUTHORITY=http://login.example.org/t.onmicrosoft.com/B2C_1_x", "AZURE_AUTHORITY"},
+        {"AZURE_AUTHORITY=https://login.example.org/t.onmicrosoft.com/B2C_1_x", nullptr},
+        {"BASEURL_GRAPHQL=http://fhir.example.org/graphql", "BASEURL_GRAPHQL"},
+        {"AZURE_TENANT=only-a-name", nullptr},
+    };
+    for (const auto &c : cases) {
+        Env::initFromText(QString::fromLatin1(c.line));
+        try {
+            Env::requireSecureEndpoints();
+            EXPECT_EQ(c.refusedKey, nullptr) << c.line << " was accepted";
+        } catch (const EnvError &error) {
+            ASSERT_NE(c.refusedKey, nullptr) << c.line << ": " << error.what();
+            EXPECT_NE(
+                std::string(error.what()).find(std::string(c.refusedKey) + " must be an https"),
+                std::string::npos)
+                << error.what();
+        }
+    }
+    Env::initFromText(QStringLiteral("WEBSITE_BASE_URL=http://qorvin.example.org"));
+    EXPECT_THROW(Env::websiteBaseUrl(), EnvError);
+    Env::initFromText(QStringLiteral("FIRMWARE_RELEASES_URL=http://qorvin.example.org/fw"));
+    EXPECT_THROW(Env::firmwareReleasesUrl(), EnvError);
+}
+
+TEST(SecureEndpoint, TheConfiguredAuthorityIsUsedWithoutItsTrailingSlash) {
+    Env::initFromText(QStringLiteral("AZURE_TENANT=t"));
+    EXPECT_EQ(Env::azureAuthority(), std::nullopt);
+    Env::initFromText(
+        QStringLiteral("AZURE_AUTHORITY=https://login.example.org/t.onmicrosoft.com/B2C_1_x/\n"));
+    EXPECT_EQ(Env::azureAuthority(),
+              QStringLiteral("https://login.example.org/t.onmicrosoft.com/B2C_1_x"));
+}
+
 } // namespace
 } // namespace qorvin

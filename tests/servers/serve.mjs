@@ -3,8 +3,9 @@
 //   node serve.mjs [--graphql-port N] [--identity-port N] [--demo]
 //
 // Prints one JSON line once both listen: {"graphql": URL, "identity": AUTHORITY, "control": URL}.
-// The identity provider answers the B2C paths "<authority>/oauth2/v2.0/authorize" and
-// "<authority>/oauth2/v2.0/token". The control URL lets a test shape what comes next:
+// The identity provider answers the B2C paths "<authority>/oauth2/v2.0/authorize",
+// "<authority>/oauth2/v2.0/token" and, for the OpenID configuration,
+// "<authority>/v2.0/.well-known/openid-configuration". The control URL lets a test shape what comes next:
 //   POST /control {"tokenExpiresIn": s, "isForgotPassword": b, "meNull": b,
 //                  "graphqlError": text, "user": reference, "reset": true}
 //   GET  /control/requests   every GraphQL request seen: {authorization, query, variables}
@@ -150,6 +151,7 @@ const identity = new OAuth2Server(undefined, undefined, {
   endpoints: {
     authorize: `${AUTHORITY_PATH}/oauth2/v2.0/authorize`,
     token: `${AUTHORITY_PATH}/oauth2/v2.0/token`,
+    wellKnownDocument: `${AUTHORITY_PATH}/v2.0/.well-known/openid-configuration`,
   },
 });
 await identity.issuer.keys.generate('RS256');
@@ -166,6 +168,9 @@ await new Promise((resolve) =>
 await identity.start(Number(option('--identity-port', '0')), HOST);
 const graphqlBase = `http://${HOST}:${graphqlServer.address().port}`;
 const identityBase = `http://${HOST}:${identity.address().port}`;
+// Named by the address it listens on (not "localhost"), so the OpenID configuration's
+// endpoints are on the authority's host, as a real provider's are.
+identity.issuer.url = identityBase;
 process.stdout.write(
   JSON.stringify({
     graphql: `${graphqlBase}/graphql`,

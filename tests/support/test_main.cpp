@@ -1,5 +1,6 @@
 // The shared test entry point: every test process gets its own empty home (so preferences,
-// the export store and downloads never touch the developer's), the offscreen platform, and the
+// the export store and downloads never touch the developer's), the offscreen platform (unless
+// QORVIN_TEST_PLATFORM names another), and the
 // Qt application object the code under test expects.
 #include "core/app_paths.h"
 
@@ -22,7 +23,10 @@ int main(int argc, char **argv) {
     qputenv("XDG_DATA_HOME", homePath + "/.local/share");
     qputenv("XDG_CACHE_HOME", homePath + "/.cache");
     qunsetenv("XDG_DOWNLOAD_DIR");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // QORVIN_TEST_PLATFORM runs them on another (tests/wayland/run: a Wayland compositor).
+    qputenv("QT_QPA_PLATFORM", qgetenv("QORVIN_TEST_PLATFORM").isEmpty()
+                                   ? QByteArray("offscreen")
+                                   : qgetenv("QORVIN_TEST_PLATFORM"));
 
     TestApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();

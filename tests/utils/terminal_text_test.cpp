@@ -5,7 +5,7 @@
 namespace qorvin {
 namespace {
 
-TEST(TerminalText, NoControlCharacterReachesTheTerminalRaw) {
+TEST(TerminalText, NoControlCharacterOrDirectionMarkReachesTheTerminalRaw) {
     const struct {
         const char *name;
         QString text;
@@ -23,6 +23,13 @@ TEST(TerminalText, NoControlCharacterReachesTheTerminalRaw) {
          QStringLiteral("\\x9b2J")},
         {"non-ASCII stays", QStringLiteral("Ärztekammer µ"), QStringLiteral("Ärztekammer µ"),
          QStringLiteral("Ärztekammer µ")},
+        {"right-to-left override", QStringLiteral("a\u202Egpj.lmr"),
+         QStringLiteral("a\\u202egpj.lmr"), QStringLiteral("a\\u202egpj.lmr")},
+        // Each end of every range of direction marks, and the letters beside them untouched.
+        {"every direction mark",
+         QStringLiteral("\u061C\u200E\u200F\u202A\u202E\u2066\u2069\u200D\u2070\u0627"),
+         QStringLiteral("\\u061c\\u200e\\u200f\\u202a\\u202e\\u2066\\u2069\u200D\u2070\u0627"),
+         QStringLiteral("\\u061c\\u200e\\u200f\\u202a\\u202e\\u2066\\u2069\u200D\u2070\u0627")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

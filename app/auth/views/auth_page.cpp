@@ -3,6 +3,7 @@
 #include "auth/auth_bloc.h"
 #include "auth/views/progress_dots.h"
 #include "components/language_change.h"
+#include "config/env.h"
 #include "core/navigator_key.h"
 #include "core/network_reachability.h"
 #include "core/service_registry.h"
@@ -31,7 +32,7 @@ QString authRegisterInfoHtmlData() {
                  link(PublicPrivacyPolicyRoute().location(), S().privacy())));
 }
 
-AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QWidget *parent)
+AuthPage::AuthPage(AuthBloc *bloc, Router &router, Reachability reachability, QWidget *parent)
     : QWidget(parent)
     , bloc_(bloc)
     , router_(router)
@@ -40,7 +41,8 @@ AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QW
     , dots_(new ProgressDots(theme::primary, this))
     , ready_(new QWidget(this))
     , login_(new QPushButton(ready_))
-    , notice_(new QLabel(ready_)) {
+    , notice_(new QLabel(ready_))
+    , configurationNotice_(new QLabel(ready_)) {
     setObjectName(QStringLiteral("AuthPage"));
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -79,9 +81,24 @@ AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QW
     connect(notice_, &QLabel::linkActivated, this, &AuthPage::openLink);
     connect(login_, &QPushButton::clicked, this, [this] { onLoginPressed(); });
 
+    configurationNotice_->setObjectName(QStringLiteral("NoConfigurationNotice"));
+    configurationNotice_->setAlignment(Qt::AlignCenter);
+    configurationNotice_->setWordWrap(true);
+    configurationNotice_->setMaximumWidth(520);
+    configurationNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    configurationNotice_->setVisible(!bloc_);
+    login_->setEnabled(bloc_ != nullptr);
+    if (!bloc_) {
+        onLanguageChange(configurationNotice_, [notice = configurationNotice_] {
+            notice->setText(S().signInNoConfiguration(Env::path()));
+            notice->setAccessibleName(notice->text());
+        });
+    }
+
     auto *readyColumn = new QVBoxLayout(ready_);
     readyColumn->setContentsMargins(0, 0, 0, 0);
     readyColumn->setSpacing(10);
+    readyColumn->addWidget(configurationNotice_, 0, Qt::AlignHCenter);
     readyColumn->addWidget(login_, 0, Qt::AlignHCenter);
     readyColumn->addWidget(notice_, 0, Qt::AlignHCenter);
 
@@ -93,12 +110,15 @@ AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QW
     column->addWidget(ready_, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    connect(&bloc_, &StateHolderBase::changed, this, &AuthPage::follow);
+    dots_->setVisible(false);
+    if (!bloc_)
+        return;
+    connect(bloc_, &StateHolderBase::changed, this, &AuthPage::follow);
     // Already signed in when built (a stored or anonymous sign-in): the router is still
     // building this page, which also sits under every signed-in location, so going home from
     // here would build it again without end. Go once the build is over, if still shown.
-    dots_->setVisible(bloc_.state().isBusy());
-    ready_->setVisible(!bloc_.state().isBusy());
+    dots_->setVisible(bloc_->state().isBusy());
+    ready_->setVisible(!bloc_->state().isBusy());
     QTimer::singleShot(0, this, [this] {
         if (router_.location() == AuthRoute().location())
             follow();
@@ -106,7 +126,7 @@ AuthPage::AuthPage(AuthBloc &bloc, Router &router, Reachability reachability, QW
 }
 
 void AuthPage::follow() {
-    const AuthState &state = bloc_.state();
+    const AuthState &state = bloc_->state();
     dots_->setVisible(state.isBusy());
     ready_->setVisible(!state.isBusy());
     if (state.isAuthenticated())
@@ -121,6 +141,8 @@ void AuthPage::openLink(const QString &link) {
 }
 
 QCoro::Task<> AuthPage::onLoginPressed() {
+    if (!bloc_)
+        co_return;
     QPointer<AuthPage> self(this);
     // The check may outlive the page; a coroutine lambda reads its captures from the function
     // object, so the one it runs from must be a copy in this frame, not the page's member.
@@ -138,7 +160,7 @@ QCoro::Task<> AuthPage::onLoginPressed() {
         co_return;
     }
     // Started, not awaited: the page follows the states it publishes.
-    bloc_.authenticate();
+    bloc_->authenticate();
 }
 
 void AuthPage::resizeEvent(QResizeEvent *event) {

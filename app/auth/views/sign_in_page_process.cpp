@@ -4,8 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocalSocket>
 #include <QTimer>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace qorvin {
 
@@ -13,14 +18,19 @@ namespace {
 
 // How long the program may take to end once its input closed, before it is killed.
 constexpr int kEndMilliseconds = 5000;
+// The longest answer line: a redirect with its code and state is a few KB.
+constexpr qint64 kLongestAnswer = 16 * 1024;
+// Where the program finds its end of the answer socket.
+constexpr int kAnswerDescriptor = 3;
 
 } // namespace
 
 SignInPageProcess::SignInPageProcess(QUrl redirectUri, QString title, QWidget *owner,
-                                     QObject *parent)
+                                     QObject *parent, QString program)
     : QObject(parent)
     , redirectUri_(std::move(redirectUri))
     , title_(std::move(title))
+    , program_(std::move(program))
     , owner_(owner) {}
 
 SignInPageProcess::~SignInPageProcess() {
@@ -63,23 +73,53 @@ void SignInPageProcess::hide() {
     send(QStringLiteral("hide"));
 }
 
+void SignInPageProcess::show() {
+    send(QStringLiteral("show"));
+}
+
 void SignInPageProcess::start() {
     delete process_;
+    delete answers_;
+    answers_ = nullptr;
     answered_ = false;
     process_ = new QProcess(this);
-    // Its warnings (the engine's among them) reach the terminal the app was started from.
+    // Its warnings (the engine's among them) reach the terminal the app was started from; its
+    // standard output carries nothing the app reads.
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(process_, &QProcess::readyReadStandardOutput, this, &SignInPageProcess::readAnswers);
+    process_->setStandardOutputFile(QProcess::nullDevice());
     connect(process_, &QProcess::finished, this, &SignInPageProcess::onEnded);
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            onEnded();
+        if (error != QProcess::FailedToStart || answered_)
+            return;
+        AppLogger::instance().e(QStringLiteral("The sign-in page's program cannot start"),
+                                program_ + QStringLiteral(": ") + process_->errorString());
+        answered_ = true;
+        Q_EMIT startFailed();
     });
-    QStringList arguments{QString::fromUtf8(redirectUri_.toEncoded()), title_};
+
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        abandon(QStringLiteral("no socket for its answers"));
+        return;
+    }
+    const int child = ends[1];
+    // In the child, after the fork: its end becomes descriptor 3, which exec keeps open.
+    process_->setChildProcessModifier([child] {
+        if (child == kAnswerDescriptor)
+            ::fcntl(child, F_SETFD, 0);
+        else
+            ::dup2(child, kAnswerDescriptor);
+    });
+    QStringList arguments{QStringLiteral("--answers"), QString::number(kAnswerDescriptor),
+                          QString::fromUtf8(redirectUri_.toEncoded()), title_};
     if (owner_)
         arguments << QString::number(owner_->window()->winId());
     // Commands written before it runs wait in the process's buffer.
-    process_->start(programPath(), arguments);
+    process_->start(program_, arguments);
+    ::close(child);
+    answers_ = new QLocalSocket(this);
+    connect(answers_, &QLocalSocket::readyRead, this, &SignInPageProcess::readAnswers);
+    answers_->setSocketDescriptor(ends[0]);
 }
 
 void SignInPageProcess::send(const QString &command) {
@@ -88,8 +128,19 @@ void SignInPageProcess::send(const QString &command) {
 }
 
 void SignInPageProcess::readAnswers() {
-    while (process_ && process_->canReadLine()) {
-        const QString line = QString::fromUtf8(process_->readLine()).trimmed();
+    if (!answers_)
+        return;
+    if (!answers_->canReadLine() && answers_->bytesAvailable() >= kLongestAnswer) {
+        abandon(QStringLiteral("an answer line longer than 16 KB"));
+        return;
+    }
+    while (answers_ && answers_->canReadLine()) {
+        const QByteArray raw = answers_->readLine(kLongestAnswer + 1);
+        if (!raw.endsWith('\n')) {
+            abandon(QStringLiteral("an answer line longer than 16 KB"));
+            return;
+        }
+        const QString line = QString::fromUtf8(raw).trimmed();
         const QString answer = line.section(u' ', 0, 0);
         const QString rest = line.section(u' ', 1);
         if (answer == QStringLiteral("loaded")) {
@@ -104,6 +155,14 @@ void SignInPageProcess::readAnswers() {
             return;
         }
     }
+}
+
+void SignInPageProcess::abandon(const QString &reason) {
+    AppLogger::instance().e(QStringLiteral("The sign-in page's program was ended"), reason);
+    answered_ = true;
+    if (process_)
+        process_->kill();
+    Q_EMIT loadFinished(false);
 }
 
 void SignInPageProcess::onEnded() {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QUrl>
 
+class QLocalSocket;
 class QWidget;
 
 namespace qorvin {
@@ -17,7 +18,9 @@ class SignInPageProcess : public QObject {
     Q_OBJECT
 public:
     // `title` names the window; `owner` is the app's window, which the page's window stays above.
-    SignInPageProcess(QUrl redirectUri, QString title, QWidget *owner, QObject *parent = nullptr);
+    // `program` is the sign-in page's program (programPath() unless a test gives another).
+    SignInPageProcess(QUrl redirectUri, QString title, QWidget *owner, QObject *parent = nullptr,
+                      QString program = programPath());
     // Ends the program (its window closes).
     ~SignInPageProcess() override;
 
@@ -26,14 +29,18 @@ public:
     void load(const QUrl &url, const QRect &area);
     // Hides the window, while the app shows a message of its own.
     void hide();
+    // Shows the window again and raises it over the app's.
+    void show();
 
     // Where the program is: beside the web view plugin.
     static QString programPath();
 
 Q_SIGNALS:
-    // A page finished loading, or could not be loaded (also when the program could not start
-    // or ended early).
+    // A page finished loading, or could not be loaded (also when the program ended early or
+    // broke off its answers).
     void loadFinished(bool ok);
+    // The program could not be started at all (missing, not executable).
+    void startFailed();
     // The provider sent the page to the redirect address: the sign-in's answer.
     void redirected(const QUrl &redirect);
     // The user closed the page's window.
@@ -44,11 +51,17 @@ private:
     void send(const QString &command);
     void readAnswers();
     void onEnded();
+    // Ends the program and tells why, as a failed load.
+    void abandon(const QString &reason);
 
     QUrl redirectUri_;
     QString title_;
+    QString program_;
     QPointer<QWidget> owner_;
     QProcess *process_ = nullptr;
+    // The program's answers, on a socket of their own: its standard output is inherited by the
+    // web engine's helpers, which must not be able to speak for it.
+    QLocalSocket *answers_ = nullptr;
     // A redirect or a close ends the sign-in: the program's end after it is no failure.
     bool answered_ = false;
 };

@@ -63,7 +63,7 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
     column->addWidget(notice, 1);
-    auto *failure = new LoadFailurePanel([] { return S().signInLoadError(); }, [this] { retry(); },
+    auto *failure = new LoadFailurePanel([this] { return failureMessage(); }, [this] { retry(); },
                                          [this] { Q_EMIT finished(QUrl()); }, page);
     // White as the provider's page it stands in for, so its buttons stand out.
     failure->setAutoFillBackground(true);
@@ -78,6 +78,12 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
             [this](const QUrl &redirect) { Q_EMIT finished(redirect); });
     connect(window, &SignInPageProcess::closed, this, [this] { Q_EMIT finished(QUrl()); });
     connect(window, &SignInPageProcess::loadFinished, this, &WebSignInBrowser::onLoadFinished);
+    connect(window, &SignInPageProcess::startFailed, this, [this, window] {
+        if (window != window_)
+            return;
+        programFailed_ = true;
+        showLoadResult(false);
+    });
     connect(cancel, &QPushButton::clicked, this, [this] { Q_EMIT finished(QUrl()); });
     page->setGeometry(host_->rect());
     page->show();
@@ -115,17 +121,32 @@ LoadFailurePanel *WebSignInBrowser::failurePanel() const {
 
 void WebSignInBrowser::onLoadFinished(bool ok) {
     // A window of a page already closed (its redirect caught) has nothing to show.
-    if (!page_ || !window_ || sender() != window_)
+    if (sender() == window_)
+        showLoadResult(ok);
+}
+
+void WebSignInBrowser::showLoadResult(bool ok) {
+    if (!page_ || !window_)
         return;
     if (ok) {
+        programFailed_ = false;
         failure_->hide();
         notice_->show();
+        // A page that loads after one that failed (which hid the window) is shown again.
+        window_->show();
         return;
     }
     // The engine's own error page is in English and tells nothing of what to do.
     window_->hide();
     notice_->hide();
+    failure_->message()->setText(failureMessage());
     failure_->showFor(page_);
+}
+
+QString WebSignInBrowser::failureMessage() const {
+    // A program that does not start is no matter of the network.
+    return programFailed_ ? S().signInProgramFailed(SignInPageProcess::programPath())
+                          : S().signInLoadError();
 }
 
 void WebSignInBrowser::retry() {

@@ -42,6 +42,11 @@ private Q_SLOTS:
 
 private:
     void retry();
+    // The page, or our message in its place.
+    void showLoadResult(bool ok);
+    // The message for a page that did not come: the provider unreachable, or the sign-in
+    // page's program not starting.
+    QString failureMessage() const;
     // Where the page's window goes: over the part of the app's window below "Cancel".
     QRect windowArea() const;
     // Run as root the web engine cannot start: say so instead of the page, and why.
@@ -53,6 +58,7 @@ private:
     QPointer<SignInPageProcess> window_;
     QPointer<LoadFailurePanel> failure_;
     QUrl authorizeUrl_;
+    bool programFailed_ = false;
 };
 
 } // namespace qorvin

@@ -21,32 +21,45 @@ void console(const QString &line) {
     qDebug().noquote() << line;
 }
 
+// Why a sequence stopped, for the failure it leaves.
+class FailureError : public std::runtime_error {
+public:
+    explicit FailureError(FirmwareFailure failure)
+        : std::runtime_error(failure.detail.toStdString())
+        , failure_(std::move(failure)) {}
+    const FirmwareFailure &failure() const { return failure_; }
+
+private:
+    FirmwareFailure failure_;
+};
+
 // A sequence that cannot go on for a reason other than a failing command: the tool cannot be
 // started, the recorder listed no image in slot 1, or it never came back after its restart.
-class SequenceError : public std::runtime_error {
+class SequenceError : public FailureError {
 public:
-    using std::runtime_error::runtime_error;
+    using FailureError::FailureError;
 };
 
 // A command the sequence must end on (exit code other than 0).
-class CommandFailed : public std::runtime_error {
+class CommandFailed : public FailureError {
 public:
-    using std::runtime_error::runtime_error;
+    using FailureError::FailureError;
 };
 
 QString slotOneHash(const QMap<QString, QString> &hashes) {
     const QString hash = hashes.value(QStringLiteral("1"));
     if (hash.isEmpty())
-        throw SequenceError("the recorder lists no image in slot 1");
+        throw SequenceError({FirmwareFailure::Cause::other, QStringLiteral("list"),
+                             QStringLiteral("the recorder lists no image in slot 1")});
     return hash;
 }
 
 // A command that could not be sent ends the sequence as an error; one that failed, as a failure.
-void requireSuccess(const RecorderReply &reply) {
+void requireSuccess(const RecorderReply &reply, const QString &step) {
     if (reply.status == RecorderReply::Status::unavailable)
-        throw SequenceError(reply.error.toStdString());
+        throw SequenceError(firmwareFailureOf(reply, step));
     if (!reply.ok())
-        throw CommandFailed(reply.error.toStdString());
+        throw CommandFailed(firmwareFailureOf(reply, step));
 }
 
 void logResult(const RecorderReply &reply) {
@@ -99,44 +112,48 @@ QCoro::Task<> FirmwareCubit::waitForRestart(RecorderCommands &commands) {
         if (answer.ok())
             co_return;
         if (answer.status == RecorderReply::Status::unavailable)
-            throw SequenceError(answer.error.toStdString());
+            throw SequenceError(firmwareFailureOf(answer, QStringLiteral("restart")));
         if (waited.elapsed() >= limit.count())
-            throw SequenceError("the recorder did not answer after its restart");
+            throw SequenceError({FirmwareFailure::Cause::noRestart, QStringLiteral("restart"),
+                                 QStringLiteral("the recorder did not answer after its restart")});
     }
 }
 
 QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn) {
     QPointer<FirmwareCubit> self(this);
-    lastFailure_.clear();
+    lastFailure_ = {};
     if (checkFirmwareImage(path) != FirmwareImageProblem::none) {
         console(QStringLiteral("Not a firmware image; nothing sent: ") + path);
+        lastFailure_ = {FirmwareFailure::Cause::notAnImage, QStringLiteral("upload"), path};
         emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
         co_return;
     }
     std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
     if (!lock) {
+        lastFailure_ = {FirmwareFailure::Cause::operationBusy, QStringLiteral("upload"), {}};
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
     emit(FirmwareState::updateLoading(5, FirmwareUpdateProgress::upload, now()));
     FirmwareState end = FirmwareState::updateSuccess();
-    QString failure;
     try {
         co_await updateSequence(std::move(path), std::move(conn));
     } catch (const CommandFailed &error) {
+        lastFailure_ = error.failure();
         end = FirmwareState::updateError(FirmwareErrorType::update);
-        failure = QString::fromStdString(error.what());
+    } catch (const FailureError &error) {
+        console(QString::fromStdString(error.what()));
+        lastFailure_ = error.failure();
+        end = FirmwareState::updateError(FirmwareErrorType::unknown);
     } catch (const std::exception &error) {
         console(QString::fromStdString(error.what()));
+        lastFailure_ = {FirmwareFailure::Cause::other, {}, QString::fromStdString(error.what())};
         end = FirmwareState::updateError(FirmwareErrorType::unknown);
-        failure = QString::fromStdString(error.what());
     }
     // Given back before the end is told, so the device check that follows finds it free.
     lock.reset();
-    if (self) {
-        lastFailure_ = failure;
+    if (self)
         emit(end);
-    }
 }
 
 QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
@@ -145,18 +162,22 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
     co_await commands->prepare();
 
     console(QStringLiteral("uploading file"));
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("upload"));
     const UploadProgress progress = [self](qint64 acknowledged, qint64 total) {
         if (self)
             Q_EMIT self->uploadProgress(acknowledged, total);
     };
     const RecorderReply uploaded = co_await commands->upload(path, progress);
     logResult(uploaded);
-    requireSuccess(uploaded);
+    requireSuccess(uploaded, QStringLiteral("upload"));
 
     console(QStringLiteral("listing uploaded file"));
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("list"));
     const RecorderAnswer<RecorderImages> listed = co_await commands->listImages();
     logResult(listed.reply);
-    requireSuccess(listed.reply);
+    requireSuccess(listed.reply, QStringLiteral("list"));
 
     const QMap<QString, QString> &hashes = listed.value.hashes;
     QStringList hashTexts;
@@ -166,86 +187,105 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
     console(QLatin1Char('{') + hashTexts.join(QStringLiteral(", ")) + QLatin1Char('}'));
 
     console(QStringLiteral("testing uploaded file"));
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("test"));
     const QString hash = slotOneHash(hashes);
     const RecorderReply tested = co_await commands->testImage(hash);
     logResult(tested);
-    requireSuccess(tested);
+    requireSuccess(tested, QStringLiteral("test"));
 
     console(QStringLiteral("resetting device"));
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("reset"));
     const RecorderReply restarted = co_await commands->reset();
     logResult(restarted);
-    requireSuccess(restarted);
+    requireSuccess(restarted, QStringLiteral("reset"));
 
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("restart"));
     co_await waitForRestart(*commands);
     if (!self)
         co_return;
 
     console(QStringLiteral("confirming uploaded file"));
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("confirm"));
     const RecorderReply confirmed = co_await commands->confirmImage(hash);
     logResult(confirmed);
-    requireSuccess(confirmed);
+    requireSuccess(confirmed, QStringLiteral("confirm"));
 
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("time"));
     const RecorderReply clock = co_await commands->setTimeNow();
     logResult(clock);
-    requireSuccess(clock);
+    requireSuccess(clock, QStringLiteral("time"));
 }
 
 QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
-    lastFailure_.clear();
+    lastFailure_ = {};
     std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
     if (!lock) {
+        lastFailure_ = {FirmwareFailure::Cause::operationBusy, QStringLiteral("list"), {}};
         emit(FirmwareState::rollbackError(FirmwareErrorType::busy));
         co_return;
     }
     emit(FirmwareState::rollbackLoading(0, FirmwareUpdateProgress::upload, now()));
     FirmwareState end = FirmwareState::rollbackSuccess();
-    QString failure;
     try {
         co_await rollbackSequence(std::move(conn));
     } catch (const CommandFailed &error) {
+        lastFailure_ = error.failure();
         end = FirmwareState::rollbackError(FirmwareErrorType::rollback);
-        failure = QString::fromStdString(error.what());
-    } catch (const std::exception &error) {
+    } catch (const FailureError &error) {
+        lastFailure_ = error.failure();
         end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
-        failure = QString::fromStdString(error.what());
+    } catch (const std::exception &error) {
+        lastFailure_ = {FirmwareFailure::Cause::other, {}, QString::fromStdString(error.what())};
+        end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
     }
     lock.reset();
-    if (self) {
-        lastFailure_ = failure;
+    if (self)
         emit(end);
-    }
 }
 
 QCoro::Task<> FirmwareCubit::rollbackSequence(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
     const std::unique_ptr<RecorderCommands> commands = co_await commandsFor(conn);
 
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("list"));
     const RecorderAnswer<RecorderImages> listed = co_await commands->listImages();
-    requireSuccess(listed.reply);
+    requireSuccess(listed.reply, QStringLiteral("list"));
     const QMap<QString, QString> hashes = listed.value.hashes;
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(20, FirmwareUpdateProgress::list, now()));
+    Q_EMIT stepStarted(QStringLiteral("test"));
 
     const QString hash = slotOneHash(hashes);
-    requireSuccess(co_await commands->testImage(hash));
+    requireSuccess(co_await commands->testImage(hash), QStringLiteral("test"));
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(40, FirmwareUpdateProgress::reset, now()));
+    Q_EMIT stepStarted(QStringLiteral("reset"));
 
-    requireSuccess(co_await commands->reset());
+    requireSuccess(co_await commands->reset(), QStringLiteral("reset"));
+    if (self)
+        Q_EMIT self->stepStarted(QStringLiteral("restart"));
     co_await waitForRestart(*commands);
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(60, FirmwareUpdateProgress::confirm, now()));
+    Q_EMIT stepStarted(QStringLiteral("confirm"));
 
-    requireSuccess(co_await commands->confirmImage(hash));
+    requireSuccess(co_await commands->confirmImage(hash), QStringLiteral("confirm"));
     if (!self)
         co_return;
     emit(FirmwareState::rollbackLoading(80, FirmwareUpdateProgress::time, now()));
+    Q_EMIT stepStarted(QStringLiteral("time"));
 
-    requireSuccess(co_await commands->setTimeNow());
+    requireSuccess(co_await commands->setTimeNow(), QStringLiteral("time"));
 }
 
 QCoro::Task<> FirmwareCubit::reset(QStringList conn) {
@@ -258,9 +298,11 @@ QCoro::Task<> FirmwareCubit::setTime(QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure) {
     QPointer<FirmwareCubit> self(this);
-    lastFailure_.clear();
+    const QString step = reset ? QStringLiteral("reset") : QStringLiteral("time");
+    lastFailure_ = {};
     std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
     if (!lock) {
+        lastFailure_ = {FirmwareFailure::Cause::operationBusy, step, {}};
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
@@ -278,7 +320,7 @@ QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErro
         if (result.status == RecorderReply::Status::unavailable)
             console(result.error);
         if (self) {
-            lastFailure_ = (result.error.isEmpty() ? result.problem : result.error).trimmed();
+            lastFailure_ = firmwareFailureOf(result, step);
             emit(FirmwareState::updateError(onFailure));
         }
     }

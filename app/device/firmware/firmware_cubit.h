@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state_holder.h"
+#include "device/firmware/firmware_failure.h"
 #include "device/firmware/firmware_state.h"
 #include "device/recorder/recorder_transport.h"
 #include "device/util/get_mcumgr_binary.h"
@@ -60,15 +61,16 @@ public:
     // out and a later entry for the same slot wins.
     static QMap<QString, QString> getSlotHashes(const QString &imageListOutput);
 
-    // Why the last operation that failed did: what the failing command or the recorder said,
-    // or why the sequence could not go on. Empty until an operation fails; an operation that
-    // starts clears it.
-    QString lastFailure() const { return lastFailure_; }
+    // Why the last operation ended in error (cause none while it has not).
+    const FirmwareFailure &lastFailure() const { return lastFailure_; }
 
 signals:
     // During an update's upload: the bytes the recorder has acknowledged and the image's size
     // (only where the transport tells; the tool does not).
     void uploadProgress(qint64 acknowledged, qint64 total);
+    // An update's next step begins: "upload", "list", "test", "reset", "restart" (the wait for
+    // the restarted recorder), "confirm", "time".
+    void stepStarted(const QString &step);
 
 private:
     QCoro::Task<std::unique_ptr<RecorderCommands>> commandsFor(QStringList conn);
@@ -80,7 +82,7 @@ private:
     qint64 now() const;
 
     FirmwareCubitOptions options_;
-    QString lastFailure_;
+    FirmwareFailure lastFailure_;
 };
 
 } // namespace qorvin

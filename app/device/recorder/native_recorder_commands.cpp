@@ -31,11 +31,16 @@ RecorderReply failure(const SmpError &error, const QString &port) {
     case SmpError::Kind::timeout:
         reply.status = RecorderReply::Status::failed;
         reply.busy = true;
+        // The client names the last damaged frame when that is all that came back.
+        reply.damaged = error.message().contains(QLatin1String("damaged"));
         reply.problem =
             QStringLiteral("the recorder on %1 does not answer: %2").arg(port, error.message());
         reply.problemKind = RecorderProblemKind::silent;
         break;
     case SmpError::Kind::protocol:
+        reply.status = RecorderReply::Status::failed;
+        reply.damaged = true;
+        break;
     case SmpError::Kind::refused:
         reply.status = RecorderReply::Status::failed;
         break;

@@ -35,6 +35,8 @@ struct RecorderReply {
     Status status = Status::ok;
     // The recorder may answer when asked again a little later (busy, restarting, silent).
     bool busy = false;
+    // What came back could not be read: damaged frames, or an answer not in the protocol's form.
+    bool damaged = false;
     // What the command said, for the developer console: the tool's exit code and standard
     // output, or 0/1 and a summary for the native client.
     int exitCode = 0;

@@ -1,6 +1,7 @@
 #include "device/several/several_recorders.h"
 
 #include "device/firmware/firmware_cubit.h"
+#include "device/firmware/firmware_failure.h"
 #include "device/firmware/firmware_image_check.h"
 
 #include <QPointer>
@@ -56,6 +57,49 @@ QString failureReason(RecorderAction action, const QString &detail) {
         break;
     }
     return detail.isEmpty() ? what : what + QStringLiteral(": ") + detail;
+}
+
+// What was asked at a sequence's step, as the object of "refused the ...".
+QString stepRequest(const QString &step) {
+    if (step == u"upload")
+        return QStringLiteral("upload");
+    if (step == u"test")
+        return QStringLiteral("test boot of the new image");
+    if (step == u"reset")
+        return QStringLiteral("restart");
+    if (step == u"confirm")
+        return QStringLiteral("confirmation of the new image");
+    if (step == u"time")
+        return QStringLiteral("new time");
+    if (step == u"list")
+        return QStringLiteral("request for its image list");
+    return QStringLiteral("command");
+}
+
+// One recorder's failed sequence, short enough for a summary that names several.
+QString firmwareReason(RecorderAction action, const FirmwareFailure &failure) {
+    const QString detail = failure.detail.trimmed();
+    const auto withDetail = [&detail](const QString &text) {
+        return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + u')';
+    };
+    switch (failure.cause) {
+    case FirmwareFailure::Cause::refused:
+        return withDetail(QStringLiteral("the recorder refused the ") + stepRequest(failure.step));
+    case FirmwareFailure::Cause::noRestart:
+        return QStringLiteral("the recorder did not come back after its restart");
+    case FirmwareFailure::Cause::damagedAnswers:
+        return withDetail(QStringLiteral("the recorder's answers arrive damaged"));
+    case FirmwareFailure::Cause::notAnImage:
+        return QStringLiteral("the file is not a firmware image");
+    case FirmwareFailure::Cause::unreachable:
+        return withDetail(QStringLiteral("the recorder does not answer"));
+    case FirmwareFailure::Cause::portBusy:
+    case FirmwareFailure::Cause::operationBusy:
+    case FirmwareFailure::Cause::other:
+    case FirmwareFailure::Cause::none:
+        break;
+    }
+    return failureReason(action, detail);
 }
 
 QString busyReason() {
@@ -168,9 +212,11 @@ QCoro::Task<RecorderOutcome> SeveralRecorders::runOne(int index, QString port,
                                ? end.is<firmware_state::UpdateSuccess>()
                                : end.is<firmware_state::Initial>();
     if (!succeeded) {
-        const bool busy = end == FirmwareState::updateError(FirmwareErrorType::busy);
+        const FirmwareFailure failure = cubit.lastFailure();
+        const bool busy = failure.cause == FirmwareFailure::Cause::portBusy ||
+                          failure.cause == FirmwareFailure::Cause::operationBusy;
         outcome.result = busy ? RecorderOutcome::Result::busy : RecorderOutcome::Result::failed;
-        outcome.reason = busy ? busyReason() : failureReason(action, cubit.lastFailure());
+        outcome.reason = busy ? busyReason() : firmwareReason(action, failure);
         co_return ended();
     }
     outcome.result = RecorderOutcome::Result::done;
