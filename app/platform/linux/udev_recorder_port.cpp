@@ -104,7 +104,7 @@ QCoro::Task<QStringList> UdevRecorderPort::checkttys() {
 
 QString UdevRecorderPort::devicePath(const QString &ttyName) const {
     // The recorder restarts after a firmware change and may come back as another ttyACM.
-    return stableSerialPath(QStringLiteral("/dev/") + ttyName);
+    return recorderSerialPath(QStringLiteral("/dev/") + ttyName);
 }
 
 } // namespace qorvin

@@ -27,8 +27,8 @@ QStringList chooseRecorderTtys(QList<TtyCandidate> candidates);
 // shows.
 QString chooseRecorderTty(QList<TtyCandidate> candidates);
 
-// The recorder as udev lists it on Linux. The node is its /dev/serial/by-id link when udev made
-// one, /dev/<name> otherwise.
+// The recorder as udev lists it on Linux. The node is its own link /dev/qorvin-recorder-<serial>
+// when the package's udev rule made one, else its /dev/serial/by-id link, else /dev/<name>.
 class UdevRecorderPort : public RecorderPort {
 public:
     QCoro::Task<QString> checktty() override;
