@@ -3,22 +3,19 @@
 #include "auth/auth_bloc.h"
 #include "cli_auth.h"
 #include "cli_context.h"
+#include "console/command_event.h"
 #include "device/several/server_registrar.h"
 #include "device/several/several_recorders.h"
+#include "event_output.h"
 #include "platform/recorder_port.h"
 #include "utils/terminal_text.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace qorvin::cli {
 
 namespace {
-
-void printJson(const QJsonObject &event) {
-    out() << QJsonDocument(event).toJson(QJsonDocument::Compact) << Qt::endl;
-}
 
 QJsonObject outcomeJson(const RecorderOutcome &outcome) {
     return {
@@ -34,57 +31,75 @@ QJsonObject outcomeJson(const RecorderOutcome &outcome) {
     };
 }
 
-// Names the recorders in progress lines: the CPU id once read, the port before.
-class ProgressPrinter {
+// A stage's machine name and its words for a person.
+QString stageLabel(const QString &stage) {
+    if (stage == u"reading")
+        return QStringLiteral("Reading the recorder");
+    if (stage == u"updating")
+        return QStringLiteral("Updating the firmware");
+    if (stage == u"setting the clock")
+        return QStringLiteral("Setting the clock");
+    if (stage == u"registering")
+        return QStringLiteral("Registering");
+    if (stage == u"resetting")
+        return QStringLiteral("Restarting the recorder");
+    return stage;
+}
+
+QString stageKey(const QString &stage) {
+    if (stage == u"setting the clock")
+        return QStringLiteral("time");
+    return stage;
+}
+
+// Tells each recorder's stages and upload progress as command events, the recorder named by
+// its CPU id once read (its port before).
+class ProgressEvents {
 public:
-    ProgressPrinter(SeveralRecorders &several, const QStringList &ports, bool json)
+    ProgressEvents(SeveralRecorders &several, const QStringList &ports)
         : names_(ports)
-        , percents_(ports.size(), -1)
-        , json_(json) {
+        , stages_(ports.size()) {
         QObject::connect(&several, &SeveralRecorders::recorderIdentified, &several,
                          [this](int index, const QString &cpuID) {
-                             if (!cpuID.isEmpty())
-                                 names_[index] = cpuID;
+                             if (cpuID.isEmpty())
+                                 return;
+                             // The reading stage ends under the name it started with.
+                             end(index, CommandEvent::StageStatus::done);
+                             names_[index] = cpuID;
                          });
         QObject::connect(&several, &SeveralRecorders::stageStarted, &several,
-                         [this](int index, const QString &stage) { onStage(index, stage); });
-        QObject::connect(
-            &several, &SeveralRecorders::progressed, &several,
-            [this](int index, qint64 done, qint64 total) { onProgress(index, done, total); });
+                         [this](int index, const QString &stage) {
+                             end(index, CommandEvent::StageStatus::done);
+                             stages_[index] = stage;
+                             emitEvent(CommandEvent::stageStarted(
+                                 stageKey(stage), stageLabel(stage), names_.at(index)));
+                         });
+        QObject::connect(&several, &SeveralRecorders::progressed, &several,
+                         [this](int index, qint64 done, qint64 total) {
+                             emitEvent(CommandEvent::progress(
+                                 QStringLiteral("upload"), QStringLiteral("Uploading the image"),
+                                 done, total, CommandEvent::Unit::bytes, names_.at(index)));
+                         });
+        QObject::connect(&several, &SeveralRecorders::recorderEnded, &several,
+                         [this](int index, const RecorderOutcome &outcome) {
+                             end(index, outcome.succeeded() ? CommandEvent::StageStatus::done
+                                                            : CommandEvent::StageStatus::failed);
+                         });
     }
 
 private:
-    void onStage(int index, const QString &stage) {
-        if (json_) {
-            printJson({{"event", "stage"}, {"recorder", names_.at(index)}, {"stage", stage}});
+    void end(int index, CommandEvent::StageStatus status) {
+        const QString stage = stages_.at(index);
+        if (stage.isEmpty())
             return;
-        }
-        out() << escapeField(names_.at(index)) << ": " << stage << Qt::endl;
-    }
-
-    // Each tenth of the way once, so a pipe gets a few lines per recorder, not one per chunk.
-    void onProgress(int index, qint64 done, qint64 total) {
-        if (total <= 0)
-            return;
-        const int percent = static_cast<int>(done * 100 / total);
-        const int step = percent / 10 * 10;
-        if (step <= percents_.at(index))
-            return;
-        percents_[index] = step;
-        if (json_) {
-            printJson({{"event", "progress"},
-                       {"recorder", names_.at(index)},
-                       {"stage", "uploading"},
-                       {"done", done},
-                       {"total", total}});
-            return;
-        }
-        out() << escapeField(names_.at(index)) << ": uploading " << step << " %" << Qt::endl;
+        stages_[index].clear();
+        emitEvent(
+            CommandEvent::stageEnded(stageKey(stage), stageLabel(stage), status, names_.at(index)));
     }
 
     QStringList names_;
-    QList<int> percents_;
-    bool json_;
+    // The stage each recorder is in; empty between stages.
+    QStringList stages_;
 };
 
 // The registration's server for a signed-in user, or the reason there is none.
@@ -119,21 +134,17 @@ QCoro::Task<int> runOnAllRecorders(AllRecordersRun run) {
     RegisterRecorder registrar;
     if (run.action == RecorderAction::registration) {
         const Registration registration = co_await signedInRegistrar();
-        if (!registration.registrar) {
-            err() << "qorvin: " << escapeMessage(registration.problem) << Qt::endl;
-            co_return registration.exitCode;
-        }
+        if (!registration.registrar)
+            co_return failWith(registration.problem, registration.exitCode);
         registrar = registration.registrar;
     }
     const QStringList ports = co_await findRecorderPorts(systemRecorderPort());
-    if (ports.isEmpty()) {
-        err() << "no recorder is connected" << Qt::endl;
-        co_return kNoRecorder;
-    }
+    if (ports.isEmpty())
+        co_return failWith(QStringLiteral("No recorder is connected."), kNoRecorder);
     SeveralRecordersOptions options;
     options.access.transport = run.transport;
     SeveralRecorders several(options);
-    const ProgressPrinter printer(several, ports, run.json);
+    const ProgressEvents progress(several, ports);
     QCoro::Task<QList<RecorderOutcome>> running =
         several.run(run.action, ports, run.image, registrar);
     const QList<RecorderOutcome> outcomes = co_await running;
@@ -149,34 +160,26 @@ QCoro::Task<int> runOnAllRecorders(AllRecordersRun run) {
     if (!run.report.isEmpty())
         reportProblem = saveOutcomesCsv(run.report, outcomes);
 
-    if (run.json) {
-        QJsonArray recorders;
-        for (const RecorderOutcome &outcome : outcomes)
-            recorders.append(outcomeJson(outcome));
-        QJsonObject result{{"event", allDone ? "result" : "error"},
-                           {"ok", allDone},
-                           {"summary", summary},
-                           {"recorders", recorders}};
-        if (!allDone)
-            result.insert("message", summary);
-        printJson(result);
-    } else {
-        for (const RecorderOutcome &outcome : outcomes) {
-            const QString name = outcome.cpuID.isEmpty() ? outcome.port : outcome.cpuID;
-            out() << escapeField(name) << ": " << resultWord(outcome.result);
-            if (!outcome.reason.isEmpty())
-                out() << ": " << escapeField(outcome.reason);
-            out() << Qt::endl;
-        }
-        (allDone ? out() : err()) << escapeField(summary) << Qt::endl;
+    QJsonArray recorders;
+    QStringList lines;
+    for (const RecorderOutcome &outcome : outcomes) {
+        recorders.append(outcomeJson(outcome));
+        const QString name = outcome.cpuID.isEmpty() ? outcome.port : outcome.cpuID;
+        lines << name + QStringLiteral(": ") + resultWord(outcome.result) +
+                     (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
     }
+    const QJsonObject fields{{"summary", summary}, {"recorders", recorders}};
     if (!reportProblem.isEmpty()) {
-        err() << "qorvin: cannot write the report " << escapeField(run.report) << ": "
-              << escapeMessage(reportProblem) << Qt::endl;
-        co_return kJobFailed;
+        co_return failWith(
+            QStringLiteral("Cannot write the report %1: %2").arg(run.report, reportProblem),
+            kJobFailed, fields, lines);
+    }
+    if (allDone) {
+        emitEvent(CommandEvent::result(summary, fields, lines));
+        co_return kSuccess;
     }
     // Busy only when nothing else went wrong: a script may then simply try again later.
-    co_return allDone ? kSuccess : anyFailed ? kJobFailed : kRecorderBusy;
+    co_return failWith(summary, anyFailed ? kJobFailed : kRecorderBusy, fields, lines);
 }
 
 QCommandLineOption allRecordersOption() {

@@ -17,15 +17,13 @@ struct AllRecordersRun {
     // The firmware image of an update, checked by the caller.
     QString image;
     std::optional<RecorderTransport> transport;
-    // One JSON object per line instead of lines for a person.
-    bool json = false;
     // Where to save the session's record as CSV; empty: nowhere.
     QString report;
 };
 
-// Finds every attached recorder and runs the action on each side by side, printing each
-// recorder's stages and upload progress as they come (named by CPU id once it is known), one
-// line per recorder at its end, and the summary. Exit status 0 only when every recorder
+// Finds every attached recorder and runs the action on each side by side, telling each
+// recorder's stages and upload progress as command events (the recorder named by CPU id once it
+// is known), then one line per recorder and the summary. Exit status 0 only when every recorder
 // succeeded; 1 when one failed, 5 when the only trouble was recorders another program had (each
 // named with its reason on stderr); 4 when no recorder is attached, 3 for a registration
 // without a sign-in.

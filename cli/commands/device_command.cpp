@@ -277,7 +277,6 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
             co_return co_await listAllRecorders(parser.isSet(jsonOption), transport);
         AllRecordersRun run;
         run.transport = transport;
-        run.json = parser.isSet(jsonOption);
         run.report = parser.value(report);
         if (action == u"register")
             run.action = RecorderAction::registration;

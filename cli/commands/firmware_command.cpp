@@ -74,9 +74,6 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
     parser.addOption(all);
     const QCommandLineOption report = reportOption();
     parser.addOption(report);
-    // Every command's --json (see parseCommandLine), read here for --all.
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print JSON."));
-    parser.addOption(json);
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 2}))
         co_return *stop;
     const auto chosen = chosenTransport(parser, transportChoice);
@@ -116,7 +113,6 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         run.action = RecorderAction::update;
         run.image = image;
         run.transport = transport;
-        run.json = parser.isSet(json);
         run.report = parser.value(report);
         co_return co_await runOnAllRecorders(run);
     }

@@ -52,11 +52,16 @@ TEST(AllRecordersCommands, ListUpdateAndRecordEveryRecorder) {
     const test::CliResult updated =
         test::runCli({"firmware", "update", image, "--all", "--report", report}, home);
     EXPECT_EQ(updated.exitCode, 1) << updated.stdErr.toStdString();
-    EXPECT_TRUE(updated.stdOut.contains("3735928559: updating\n")) << updated.stdOut.toStdString();
-    EXPECT_TRUE(updated.stdOut.contains("3735928559: uploading 100 %\n"));
+    // Piped: each recorder's stages as plain lines, named by CPU id once it was read.
+    EXPECT_TRUE(updated.stdOut.contains(simulator.ports().at(0) + ": Reading the recorder ...\n"))
+        << updated.stdOut.toStdString();
+    EXPECT_TRUE(updated.stdOut.contains("3735928559: Updating the firmware ...\n"));
+    EXPECT_TRUE(updated.stdOut.contains("3735928559: Updating the firmware: done in "));
+    EXPECT_TRUE(updated.stdOut.contains("3000000002: Updating the firmware: failed after "));
     EXPECT_TRUE(updated.stdOut.contains("3735928559: done\n"));
     EXPECT_TRUE(updated.stdOut.contains("3000000002: failed: the update failed: "));
-    EXPECT_TRUE(updated.stdErr.startsWith("1 of 2 updated; 3000000002: the recorder refused the upload ("))
+    EXPECT_TRUE(
+        updated.stdErr.contains("1 of 2 updated; 3000000002: the recorder refused the upload ("))
         << updated.stdErr.toStdString();
     EXPECT_TRUE(updated.stdErr.contains("(rc 2)")) << updated.stdErr.toStdString();
     const QStringList rows =
@@ -98,7 +103,7 @@ TEST(AllRecordersCommands, UsageAndNoRecorder) {
          {"device", "reset", "--all"},
          4,
          "",
-         "no recorder is connected"},
+         "No recorder is connected."},
         {"a report without --all", {"device", "reset", "--report", "r.csv"}, 2, "", "usage:"},
         {"a report without an action", {"device", "--all", "--report", "r.csv"}, 2, "", "usage:"},
         {"an unknown action", {"device", "wipe", "--all"}, 2, "", "unknown action: wipe"},
