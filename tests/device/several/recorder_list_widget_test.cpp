@@ -79,6 +79,14 @@ TEST(RecorderList, SelectRunAndRecordSeveralRecorders) {
     list.selectBox(0)->setChecked(true);
     list.selectBox(1)->setChecked(true);
     EXPECT_EQ(list.selectAll()->checkState(), Qt::PartiallyChecked);
+    // From "partly", a click selects all; from all, none; from none, all again.
+    QTest::keyClick(list.selectAll(), Qt::Key_Space);
+    EXPECT_EQ(list.selectAll()->checkState(), Qt::Checked);
+    QTest::keyClick(list.selectAll(), Qt::Key_Space);
+    EXPECT_EQ(list.selectAll()->checkState(), Qt::Unchecked);
+    QTest::keyClick(list.selectAll(), Qt::Key_Space);
+    EXPECT_EQ(list.selectAll()->checkState(), Qt::Checked);
+    list.selectBox(2)->setChecked(false);
     EXPECT_TRUE(list.updateButton()->isEnabled());
     EXPECT_FALSE(list.reportButton()->isEnabled());
 

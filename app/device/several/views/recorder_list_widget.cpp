@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qorvin {
 
 namespace {
@@ -96,10 +98,14 @@ RecorderListWidget::RecorderListWidget(Options options, QWidget *parent)
 
     register_->setVisible(static_cast<bool>(options_.registrar));
     report_->setEnabled(false);
-    // A partly checked "Select all" is shown, never chosen: a click selects all or none.
-    connect(selectAll_, &QCheckBox::clicked, this, [this](bool checked) {
+    // A partly checked "Select all" is shown, never chosen: a click clears a full selection and
+    // completes any other (the box's own next state would pass through "partly").
+    connect(selectAll_, &QCheckBox::clicked, this, [this] {
+        const bool allSelected = std::all_of(cards_.begin(), cards_.end(), [](const Card &card) {
+            return card.select->isChecked();
+        });
         for (Card &card : cards_)
-            card.select->setChecked(checked);
+            card.select->setChecked(!allSelected);
         updateSelection();
     });
     connect(update_, &QPushButton::clicked, this, [this] { chooseAndRun(RecorderAction::update); });
