@@ -6,7 +6,9 @@
 #include "core/service_registry.h"
 #include "device/device_cubit.h"
 #include "device/register_permission.h"
+#include "device/several/server_registrar.h"
 #include "device/views/device_home.h"
+#include "fhir/repositories/device_gql_repository.h"
 #include "filemanagement/pages/extractor_process_page.h"
 #include "filemanagement/pages/file_downloader_page.h"
 #include "filemanagement/pages/file_manager_page.h"
@@ -37,11 +39,17 @@ DeviceConnectionWidget::Registration deviceRegistration() {
     for (const PractitionerRole &role : *user->practitionerRoles)
         roles.append(role.toJson());
     DeviceCubit &device = registry.get<DeviceCubit>();
-    return {mayRegisterDevices(roles), [&device]() -> QCoro::Task<> {
+    RegisterRecorder registerEach;
+    if (registry.isRegistered<DeviceGqlRepository>())
+        registerEach =
+            serverRegistrar(registry.get<AuthBloc>().state(), registry.get<DeviceGqlRepository>());
+    return {mayRegisterDevices(roles),
+            [&device]() -> QCoro::Task<> {
                 // Starts the registration; its failures are logged and change nothing.
                 device.registerDevice();
                 co_return;
-            }};
+            },
+            registerEach};
 }
 
 // The page content of one route, before the frame around it.

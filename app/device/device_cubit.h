@@ -95,6 +95,11 @@ public:
     // Stops the polling and publishes nothing more.
     void close();
 
+    // Where this holder looks for recorders.
+    std::shared_ptr<RecorderPort> port() const { return options_.port; }
+    // How it reaches them.
+    std::optional<RecorderTransport> transport() const { return options_.transport; }
+
     bool isPolling() const { return connectTimer_.isActive(); }
     // Whether a check is still under way (or waiting to retry).
     bool isChecking() const { return checksRunning_ > 0; }

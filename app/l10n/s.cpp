@@ -188,6 +188,78 @@ QString S::deviceRegistered() const {
     return message("deviceRegistered", QStringLiteral("Device Registered"));
 }
 
+QString S::deviceSeveralBusy() const {
+    return message("deviceSeveralBusy",
+                   QStringLiteral("Busy: another program is using the device"));
+}
+
+QString S::deviceSeveralDone() const {
+    return message("deviceSeveralDone", QStringLiteral("Done"));
+}
+
+QString S::deviceSeveralFailed(const QString &reason) const {
+    return message("deviceSeveralFailed", QStringLiteral("Failed: %1"), {reason});
+}
+
+QString S::deviceSeveralNotRegistered() const {
+    return message("deviceSeveralNotRegistered", QStringLiteral("Not registered"));
+}
+
+QString S::deviceSeveralPort() const {
+    return message("deviceSeveralPort", QStringLiteral("Port"));
+}
+
+QString S::deviceSeveralReportError(const QString &reason) const {
+    return message("deviceSeveralReportError", QStringLiteral("The report could not be saved: %1"),
+                   {reason});
+}
+
+QString S::deviceSeveralReportSaved() const {
+    return message("deviceSeveralReportSaved", QStringLiteral("Report saved"));
+}
+
+QString S::deviceSeveralSaveReport() const {
+    return message("deviceSeveralSaveReport", QStringLiteral("Save report…"));
+}
+
+QString S::deviceSeveralSelect(const QString &cpuID) const {
+    return message("deviceSeveralSelect", QStringLiteral("Select device %1"), {cpuID});
+}
+
+QString S::deviceSeveralSelectAll() const {
+    return message("deviceSeveralSelectAll", QStringLiteral("Select all"));
+}
+
+QString S::deviceSeveralSummaryClock(const QString &done, const QString &total) const {
+    return message("deviceSeveralSummaryClock", QStringLiteral("%1 of %2 clocks set"),
+                   {done, total});
+}
+
+QString S::deviceSeveralSummaryRegister(const QString &done, const QString &total) const {
+    return message("deviceSeveralSummaryRegister", QStringLiteral("%1 of %2 registered"),
+                   {done, total});
+}
+
+QString S::deviceSeveralSummaryReset(const QString &done, const QString &total) const {
+    return message("deviceSeveralSummaryReset", QStringLiteral("%1 of %2 reset"), {done, total});
+}
+
+QString S::deviceSeveralSummaryUpdate(const QString &done, const QString &total) const {
+    return message("deviceSeveralSummaryUpdate", QStringLiteral("%1 of %2 updated"), {done, total});
+}
+
+QString S::deviceSeveralTitle(const QString &count) const {
+    return message("deviceSeveralTitle", QStringLiteral("Attached devices: %1"), {count});
+}
+
+QString S::deviceSeveralUpdate() const {
+    return message("deviceSeveralUpdate", QStringLiteral("Update firmware…"));
+}
+
+QString S::deviceSeveralWorking(const QString &stage) const {
+    return message("deviceSeveralWorking", QStringLiteral("Working: %1"), {stage});
+}
+
 QString S::deviceFirmwareDropDisconnect() const {
     return message(
         "deviceFirmwareDropDisconnect",

@@ -79,6 +79,27 @@ public:
     [[nodiscard]] QString deviceRefresh() const;
     [[nodiscard]] QString deviceRegister() const;
     [[nodiscard]] QString deviceRegistered() const;
+    [[nodiscard]] QString deviceSeveralBusy() const;
+    [[nodiscard]] QString deviceSeveralDone() const;
+    [[nodiscard]] QString deviceSeveralFailed(const QString &reason) const;
+    [[nodiscard]] QString deviceSeveralNotRegistered() const;
+    [[nodiscard]] QString deviceSeveralPort() const;
+    [[nodiscard]] QString deviceSeveralReportError(const QString &reason) const;
+    [[nodiscard]] QString deviceSeveralReportSaved() const;
+    [[nodiscard]] QString deviceSeveralSaveReport() const;
+    [[nodiscard]] QString deviceSeveralSelect(const QString &cpuID) const;
+    [[nodiscard]] QString deviceSeveralSelectAll() const;
+    [[nodiscard]] QString deviceSeveralSummaryClock(const QString &done,
+                                                    const QString &total) const;
+    [[nodiscard]] QString deviceSeveralSummaryRegister(const QString &done,
+                                                       const QString &total) const;
+    [[nodiscard]] QString deviceSeveralSummaryReset(const QString &done,
+                                                    const QString &total) const;
+    [[nodiscard]] QString deviceSeveralSummaryUpdate(const QString &done,
+                                                     const QString &total) const;
+    [[nodiscard]] QString deviceSeveralTitle(const QString &count) const;
+    [[nodiscard]] QString deviceSeveralUpdate() const;
+    [[nodiscard]] QString deviceSeveralWorking(const QString &stage) const;
 
     // Firmware
     [[nodiscard]] QString deviceFirmwareDropDisconnect() const;

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +16,10 @@ public:
     // The recorder's tty name, or the empty string when none is attached. Never throws.
     virtual QCoro::Task<QString> checktty() = 0;
 
+    // Every attached recorder's tty name, in the order discovery meets them; the first is the
+    // one checktty() names. Empty when none is attached. Never throws.
+    virtual QCoro::Task<QStringList> checkttys();
+
     // The device node `mcumgr` opens for a tty name this port found.
     virtual QString devicePath(const QString &ttyName) const = 0;
 };
@@ -22,5 +27,9 @@ public:
 // The implementation this build uses; the recorder simulator's when the development option
 // for it is set.
 std::shared_ptr<RecorderPort> systemRecorderPort();
+
+// The device nodes of every attached recorder, in discovery order, without repeats (two names
+// discovery gives for one node count once).
+QCoro::Task<QStringList> findRecorderPorts(std::shared_ptr<RecorderPort> port);
 
 } // namespace qorvin

@@ -10,11 +10,34 @@ std::optional<QString> recorderPortOverride() {
     return developmentVariable(kRecorderPortVariable);
 }
 
+QStringList recorderPortList(const QString &value) {
+    QStringList paths;
+    for (const QString &part : value.split(u','))
+        if (const QString path = part.trimmed(); !path.isEmpty())
+            paths << path;
+    return paths;
+}
+
 OverriddenRecorderPort::OverriddenRecorderPort(QString path)
-    : path_(std::move(path)) {}
+    : paths_{std::move(path)} {}
+
+OverriddenRecorderPort::OverriddenRecorderPort(QStringList paths)
+    : paths_(std::move(paths)) {}
+
+QStringList OverriddenRecorderPort::existingPaths() const {
+    QStringList found;
+    for (const QString &path : paths_)
+        if (QFileInfo::exists(path))
+            found << path;
+    return found;
+}
 
 QCoro::Task<QString> OverriddenRecorderPort::checktty() {
-    co_return QFileInfo::exists(path_) ? path_ : QString();
+    co_return existingPaths().value(0);
+}
+
+QCoro::Task<QStringList> OverriddenRecorderPort::checkttys() {
+    co_return existingPaths();
 }
 
 QString OverriddenRecorderPort::devicePath(const QString &ttyName) const {

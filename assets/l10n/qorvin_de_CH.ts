@@ -248,6 +248,74 @@
         <translation>Gerät registriert</translation>
     </message>
     <message>
+        <source>deviceSeveralBusy</source>
+        <translation>Belegt: ein anderes Programm verwendet das Gerät</translation>
+    </message>
+    <message>
+        <source>deviceSeveralDone</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>deviceSeveralFailed</source>
+        <translation>Fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralNotRegistered</source>
+        <translation>Nicht registriert</translation>
+    </message>
+    <message>
+        <source>deviceSeveralPort</source>
+        <translation>Anschluss</translation>
+    </message>
+    <message>
+        <source>deviceSeveralReportError</source>
+        <translation>Der Bericht konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralReportSaved</source>
+        <translation>Bericht gespeichert</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSaveReport</source>
+        <translation>Bericht speichern…</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSelect</source>
+        <translation>Gerät %1 auswählen</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSelectAll</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryClock</source>
+        <translation>%1 von %2 Uhren gestellt</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryRegister</source>
+        <translation>%1 von %2 registriert</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryReset</source>
+        <translation>%1 von %2 zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryUpdate</source>
+        <translation>%1 von %2 aktualisiert</translation>
+    </message>
+    <message>
+        <source>deviceSeveralTitle</source>
+        <translation>Angeschlossene Geräte: %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralUpdate</source>
+        <translation>Firmware aktualisieren…</translation>
+    </message>
+    <message>
+        <source>deviceSeveralWorking</source>
+        <translation>In Arbeit: %1</translation>
+    </message>
+    <message>
         <source>downloader</source>
         <translation>Datei-Download</translation>
     </message>

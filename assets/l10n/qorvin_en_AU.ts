@@ -248,6 +248,74 @@
         <translation>Device Registered</translation>
     </message>
     <message>
+        <source>deviceSeveralBusy</source>
+        <translation>Busy: another program is using the device</translation>
+    </message>
+    <message>
+        <source>deviceSeveralDone</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>deviceSeveralFailed</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralNotRegistered</source>
+        <translation>Not registered</translation>
+    </message>
+    <message>
+        <source>deviceSeveralPort</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>deviceSeveralReportError</source>
+        <translation>The report could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralReportSaved</source>
+        <translation>Report saved</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSaveReport</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSelect</source>
+        <translation>Select device %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSelectAll</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryClock</source>
+        <translation>%1 of %2 clocks set</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryRegister</source>
+        <translation>%1 of %2 registered</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryReset</source>
+        <translation>%1 of %2 reset</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryUpdate</source>
+        <translation>%1 of %2 updated</translation>
+    </message>
+    <message>
+        <source>deviceSeveralTitle</source>
+        <translation>Attached devices: %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralUpdate</source>
+        <translation>Update firmware…</translation>
+    </message>
+    <message>
+        <source>deviceSeveralWorking</source>
+        <translation>Working: %1</translation>
+    </message>
+    <message>
         <source>downloader</source>
         <translation>File Downloader</translation>
     </message>

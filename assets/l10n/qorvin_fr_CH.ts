@@ -248,6 +248,74 @@
         <translation>Dispositif enregistré</translation>
     </message>
     <message>
+        <source>deviceSeveralBusy</source>
+        <translation>Occupé : un autre programme utilise le dispositif</translation>
+    </message>
+    <message>
+        <source>deviceSeveralDone</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>deviceSeveralFailed</source>
+        <translation>Échec : %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralNotRegistered</source>
+        <translation>Non enregistré</translation>
+    </message>
+    <message>
+        <source>deviceSeveralPort</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>deviceSeveralReportError</source>
+        <translation>Le rapport n'a pas pu être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralReportSaved</source>
+        <translation>Rapport enregistré</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSaveReport</source>
+        <translation>Enregistrer le rapport…</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSelect</source>
+        <translation>Sélectionner le dispositif %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSelectAll</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryClock</source>
+        <translation>%1 horloges sur %2 réglées</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryRegister</source>
+        <translation>%1 sur %2 enregistrés</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryReset</source>
+        <translation>%1 sur %2 réinitialisés</translation>
+    </message>
+    <message>
+        <source>deviceSeveralSummaryUpdate</source>
+        <translation>%1 sur %2 mis à jour</translation>
+    </message>
+    <message>
+        <source>deviceSeveralTitle</source>
+        <translation>Dispositifs connectés : %1</translation>
+    </message>
+    <message>
+        <source>deviceSeveralUpdate</source>
+        <translation>Mettre à jour le micrologiciel…</translation>
+    </message>
+    <message>
+        <source>deviceSeveralWorking</source>
+        <translation>En cours : %1</translation>
+    </message>
+    <message>
         <source>downloader</source>
         <translation>Téléchargement de fichiers</translation>
     </message>

@@ -21,13 +21,16 @@ const std::vector<Command> &commands() {
                         "exports and files)."),
          completionCommand},
         {QStringLiteral("device"),
-         QStringLiteral("qorvin device [--json] [--transport mcumgr|native]\n"
-                        "  qorvin device register\n"
-                        "  qorvin device reset|sync-clock [--transport mcumgr|native]"),
+         QStringLiteral("qorvin device [--all] [--json] [--transport mcumgr|native]\n"
+                        "  qorvin device register [--all [--report FILE]]\n"
+                        "  qorvin device reset|sync-clock [--all [--report FILE]] "
+                        "[--transport mcumgr|native]"),
          QStringLiteral("Look for the recorder once and print what it reports: CPU id, supply "
                         "voltage and battery, firmware versions, and when signed in whether the "
                         "server knows it; or register it on the server for your organisation, "
-                        "restart it, or set its clock to now. --transport chooses the mcumgr tool "
+                        "restart it, or set its clock to now. --all does it for every attached "
+                        "recorder side by side and --report saves what was done to each as CSV. "
+                        "--transport chooses the mcumgr tool "
                         "or the built-in client (default: the tool if it can run, else the "
                         "built-in client)."),
          deviceCommand},
@@ -52,10 +55,12 @@ const std::vector<Command> &commands() {
                         "owner)."),
          fhirCommand},
         {QStringLiteral("firmware"),
-         QStringLiteral("qorvin firmware update FILE [--transport mcumgr|native]\n"
+         QStringLiteral("qorvin firmware update FILE [--all [--report FILE] [--json]] "
+                        "[--transport mcumgr|native]\n"
                         "  qorvin firmware rollback [--transport mcumgr|native]"),
          QStringLiteral("Put a .bin firmware image on the recorder, or go back to the image it "
-                        "keeps in its second slot, printing each state as it comes."),
+                        "keeps in its second slot, printing each state as it comes. --all updates "
+                        "every attached recorder side by side."),
          firmwareCommand},
         {QStringLiteral("header"), QStringLiteral("qorvin header FILE [--json]"),
          QStringLiteral("Print the header fields of a .lmr recording and the recorder's CPU id."),

@@ -1,6 +1,7 @@
 #include "auth/auth_bloc.h"
 #include "cli_auth.h"
 #include "cli_context.h"
+#include "commands/all_recorders.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/firmware_messages.h"
@@ -9,9 +10,11 @@
 #include "device/device_registration.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/models/battery_model.h"
+#include "device/several/recorder_reading.h"
 #include "device/util/mcumgr_command.h"
 #include "event_output.h"
 #include "fhir/repositories/device_gql_repository.h"
+#include "platform/recorder_port.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,28 +50,42 @@ QCoro::Task<QJsonObject> lookUp(DeviceGqlRepository &devices, QString cpuID) {
                           {"deviceId", found.edges.first().resource.id.value_or(QString())}};
 }
 
-// The recorder's registration for a signed-in user; empty without a configuration, a sign-in
-// or a CPU id to look up. A failed lookup is said on stderr and leaves the registration out.
-QCoro::Task<QJsonObject> registrationOf(const DeviceState &state) {
+// The server's repository for a signed-in user; null without a configuration or a sign-in.
+QCoro::Task<DeviceGqlRepository *> signedInDevices() {
+    try {
+        const AuthServices services = co_await setupAuthServices();
+        if (services.bloc->state().isAuthenticated())
+            co_return services.devices;
+    } catch (const CliSetupError &) {
+        // No server configured: the recorder alone is reported.
+    }
+    co_return nullptr;
+}
+
+// The recorder's registration as `devices` knows it; empty without a server or a CPU id to
+// look up. A failed lookup is said on stderr and leaves the registration out.
+QCoro::Task<QJsonObject> registrationOf(const DeviceState &state, DeviceGqlRepository *devices) {
     const device_state::Connected *connected = state.connected();
-    if (!connected || !hasServerIdentity(connected->cpuID))
+    if (!devices || !connected || !hasServerIdentity(connected->cpuID))
         co_return QJsonObject();
     const QString cpuID = connected->cpuID;
     QString failure;
     try {
-        const AuthServices services = co_await setupAuthServices();
-        if (!services.bloc->state().isAuthenticated())
-            co_return QJsonObject();
-        co_return co_await lookUp(*services.devices, cpuID);
-    } catch (const CliSetupError &) {
-        // No server configured: the recorder alone is reported.
-        co_return QJsonObject();
+        co_return co_await lookUp(*devices, cpuID);
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
     err() << "qorvin: cannot look the recorder up on the server: " << escapeMessage(failure)
           << Qt::endl;
     co_return QJsonObject();
+}
+
+// The recorder's registration for a signed-in user (see registrationOf).
+QCoro::Task<QJsonObject> registrationOf(const DeviceState &state) {
+    if (!state.connected() || !hasServerIdentity(state.connected()->cpuID))
+        co_return QJsonObject();
+    DeviceGqlRepository *devices = co_await signedInDevices();
+    co_return co_await registrationOf(state, devices);
 }
 
 void printRegistration(const QJsonObject &fields) {
@@ -85,6 +102,12 @@ void printRegistration(const QJsonObject &fields) {
 void printText(const QJsonObject &fields) {
     if (!fields.value("connected").toBool()) {
         out() << "connected: no" << Qt::endl;
+        return;
+    }
+    if (fields.contains("problem")) {
+        out() << "connected: yes\n"
+              << "port: " << escapeField(fields.value("port").toString()) << '\n'
+              << "problem: " << escapeField(fields.value("problem").toString()) << Qt::endl;
         return;
     }
     out() << "connected: yes\n"
@@ -173,6 +196,56 @@ QCoro::Task<int> maintain(const Command &command, const QString &action,
     co_return kSuccess;
 }
 
+// Every attached recorder, read side by side: one block each (a blank line between), or with
+// `json` one array of the objects a single recorder's --json gives. A recorder that cannot be
+// read is listed with its port and the problem, and makes the exit status 1.
+QCoro::Task<int> listAllRecorders(bool json, std::optional<RecorderTransport> transport) {
+    const QStringList ports = co_await findRecorderPorts(systemRecorderPort());
+    RecorderAccess access;
+    access.transport = transport;
+    QCoro::Task<QList<RecorderReading>> reading = readRecorders(ports, access);
+    const QList<RecorderReading> readings = co_await reading;
+    bool lookUps = false;
+    for (const RecorderReading &recorder : readings)
+        lookUps = lookUps || (recorder.state.connected() &&
+                              hasServerIdentity(recorder.state.connected()->cpuID));
+    DeviceGqlRepository *devices = nullptr;
+    if (lookUps)
+        devices = co_await signedInDevices();
+    QJsonArray all;
+    bool unreadable = false;
+    for (const RecorderReading &recorder : readings) {
+        // Gone between discovery and reading: not attached any more.
+        if (recorder.state.isDisconnected())
+            continue;
+        QJsonObject fields = describe(recorder.state);
+        if (recorder.state.isInitial()) {
+            unreadable = true;
+            fields = {{"connected", true},
+                      {"port", recorder.port},
+                      {"problem", recorder.problem.isEmpty()
+                                      ? QStringLiteral("the recorder did not answer")
+                                      : recorder.problem}};
+        }
+        const QJsonObject registration = co_await registrationOf(recorder.state, devices);
+        for (auto it = registration.begin(); it != registration.end(); ++it)
+            fields.insert(it.key(), it.value());
+        all.append(fields);
+    }
+    if (json) {
+        out() << QJsonDocument(all).toJson(QJsonDocument::Compact) << Qt::endl;
+    } else if (all.isEmpty()) {
+        out() << "connected: no" << Qt::endl;
+    } else {
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (i > 0)
+                out() << Qt::endl;
+            printText(all.at(i).toObject());
+        }
+    }
+    co_return unreadable ? kJobFailed : kSuccess;
+}
+
 } // namespace
 
 QCoro::Task<int> deviceCommand(QStringList arguments) {
@@ -181,6 +254,10 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print JSON."));
     const QCommandLineOption transportChoice = transportOption();
     parser.addOption(transportChoice);
+    const QCommandLineOption all = allRecordersOption();
+    parser.addOption(all);
+    const QCommandLineOption report = reportOption();
+    parser.addOption(report);
     parser.addPositionalArgument(
         QStringLiteral("action"),
         QStringLiteral("register: register the recorder on the server; reset: restart it; "
@@ -193,8 +270,26 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
         co_return usageError(command, *problem);
     const std::optional<RecorderTransport> transport =
         std::get<std::optional<RecorderTransport>>(chosen);
-    const bool registering = !parser.positionalArguments().isEmpty() &&
-                             parser.positionalArguments().first() == QStringLiteral("register");
+    const QString action = parser.positionalArguments().value(0);
+    if (parser.isSet(report) && (!parser.isSet(all) || action.isEmpty()))
+        co_return usageError(command, QStringLiteral("--report needs --all and an action"));
+    if (parser.isSet(all)) {
+        if (action.isEmpty())
+            co_return co_await listAllRecorders(parser.isSet(jsonOption), transport);
+        AllRecordersRun run;
+        run.transport = transport;
+        run.report = parser.value(report);
+        if (action == u"register")
+            run.action = RecorderAction::registration;
+        else if (action == u"reset")
+            run.action = RecorderAction::reset;
+        else if (action == u"sync-clock")
+            run.action = RecorderAction::syncClock;
+        else
+            co_return usageError(command, QStringLiteral("unknown action: %1").arg(action));
+        co_return co_await runOnAllRecorders(run);
+    }
+    const bool registering = action == QStringLiteral("register");
     if (!registering && !parser.positionalArguments().isEmpty())
         co_return co_await maintain(command, parser.positionalArguments().first(), transport);
     // Registration needs the server: without its configuration, stop before the recorder.

@@ -1,4 +1,5 @@
 #include "cli_context.h"
+#include "commands/all_recorders.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/firmware_messages.h"
@@ -69,6 +70,10 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
     QCommandLineParser parser;
     const QCommandLineOption transportChoice = transportOption();
     parser.addOption(transportChoice);
+    const QCommandLineOption all = allRecordersOption();
+    parser.addOption(all);
+    const QCommandLineOption report = reportOption();
+    parser.addOption(report);
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 2}))
         co_return *stop;
     const auto chosen = chosenTransport(parser, transportChoice);
@@ -83,6 +88,10 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         co_return usageError(command, QStringLiteral("update needs the image FILE"));
     if (!update && (action != u"rollback" || words.size() != 1))
         co_return usageError(command, QStringLiteral("unknown action: %1").arg(words.join(u' ')));
+    if (parser.isSet(all) && !update)
+        co_return usageError(command, QStringLiteral("--all goes with update only"));
+    if (parser.isSet(report) && !parser.isSet(all))
+        co_return usageError(command, QStringLiteral("--report goes with --all"));
 
     QString image;
     if (update) {
@@ -98,6 +107,14 @@ QCoro::Task<int> firmwareCommand(QStringList arguments) {
         if (problem != FirmwareImageProblem::none)
             co_return failWith(firmwareImageProblemText(problem), kJobFailed);
         image = file.absoluteFilePath();
+    }
+    if (parser.isSet(all)) {
+        AllRecordersRun run;
+        run.action = RecorderAction::update;
+        run.image = image;
+        run.transport = transport;
+        run.report = parser.value(report);
+        co_return co_await runOnAllRecorders(run);
     }
 
     // The connection check and the sequence are one operation on the recorder.

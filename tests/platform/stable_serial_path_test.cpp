@@ -40,5 +40,32 @@ TEST(StableSerialPath, FindsTheLinkThatPointsAtTheNode) {
               nodes + "/ttyACM1");
 }
 
+TEST(StableSerialPath, TheRecordersOwnLinkComesFirst) {
+    QTemporaryDir dir;
+    const QString dev = dir.filePath("dev");
+    const QString byId = dir.filePath("by-id");
+    QDir().mkpath(dev);
+    QDir().mkpath(byId);
+    for (const char *node : {"ttyACM0", "ttyACM1", "ttyACM2"})
+        test::writeFile(dev + "/" + node, "");
+    // Two recorders, each with its own link; a third serial device with a by-id link only.
+    QFile::link(dev + "/ttyACM0", dev + "/qorvin-recorder-0042");
+    QFile::link(dev + "/ttyACM1", dev + "/qorvin-recorder-0043");
+    QFile::link(dev + "/ttyACM1", byId + "/usb-Qorvin_USB-DEV_0043-if00");
+    QFile::link(dev + "/ttyACM2", byId + "/usb-Other_Modem_77-if00");
+    QFile::link(dev + "/ttyACM2", dev + "/other-link");
+    const struct {
+        QString node;
+        QString expected;
+    } cases[] = {
+        {dev + "/ttyACM0", dev + "/qorvin-recorder-0042"},
+        {dev + "/ttyACM1", dev + "/qorvin-recorder-0043"},
+        {dev + "/ttyACM2", byId + "/usb-Other_Modem_77-if00"},
+        {dev + "/ttyACM9", dev + "/ttyACM9"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recorderSerialPath(c.node, dev, byId), c.expected) << c.node.toStdString();
+}
+
 } // namespace
 } // namespace qorvin

@@ -1,4 +1,9 @@
 #include "platform/linux/udev_recorder_port.h"
+#include "platform/recorder_port_override.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -34,6 +39,40 @@ TEST(UdevRecorderChoice, RecorderFirstThenAnyAcmPort) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(chooseRecorderTty(c.candidates), c.expected) << c.what;
+}
+
+TEST(UdevRecorderChoice, EveryRecorderInNameOrder) {
+    struct Case {
+        const char *what;
+        QList<TtyCandidate> candidates;
+        QStringList expected;
+    };
+    const TtyCandidate modem{"ttyACM0", "Modem", true};
+    const std::vector<Case> cases{
+        {"nothing", {}, {}},
+        {"recorders only, other ACM ports left out",
+         {{"ttyACM10", "USB-DEV", true}, modem, {"ttyACM2", "USB-DEV", true}},
+         {"ttyACM2", "ttyACM10"}},
+        {"no recorder by name: every ACM port",
+         {{"ttyACM3", "", true}, modem, {"ttyUSB0", "", true}},
+         {"ttyACM0", "ttyACM3"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(chooseRecorderTtys(c.candidates), c.expected) << c.what;
+}
+
+TEST(RecorderPortOverride, SeveralPortsSeparatedByCommas) {
+    EXPECT_EQ(recorderPortList(" /dev/pts/3, ,/tmp/a b,"), (QStringList{"/dev/pts/3", "/tmp/a b"}));
+    QTemporaryDir dir;
+    const QString first = dir.path() + "/first", second = dir.path() + "/second";
+    test::writeFile(second, "");
+    test::writeFile(first, "");
+    // Two names of one node count once.
+    QFile::link(second, dir.path() + "/second-link");
+    const auto port = std::make_shared<OverriddenRecorderPort>(
+        QStringList{dir.path() + "/gone", first, second, dir.path() + "/second-link"});
+    EXPECT_EQ(QCoro::waitFor(port->checktty()), first);
+    EXPECT_EQ(QCoro::waitFor(findRecorderPorts(port)), (QStringList{first, second}));
 }
 
 TEST(UdevRecorderPort, AsksThisMachineAndNamesTheNode) {

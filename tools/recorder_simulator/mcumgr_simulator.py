@@ -7,8 +7,9 @@ with a default recorder when missing). Every run appends its command to the stat
 
   mcumgr-simulator --conntype serial --connstring dev=/dev/ttySIM0,baud=115200 WORDS...
   mcumgr-simulator --simulator-discover      prints the port name while attached (else nothing)
-  mcumgr-simulator --serve-smp [--link PATH] serves the recorder over SMP on a pseudo-terminal
-                                             (see smp_server.py)
+  mcumgr-simulator --serve-smp [--link PATH] [--recorders N]
+                                             serves the recorder (or N of them) over SMP, each
+                                             on a pseudo-terminal (see smp_server.py)
 
 WORDS: stat qorvin_stats | stat cpuinfo_stats | image list | image upload FILE |
        image test HASH | image confirm [HASH] | reset | echo TEXT | datetime [now|VALUE]
@@ -252,10 +253,18 @@ def take_failure(state, command):
 def simulate(path, argv):
     if argv[:1] == ["--serve-smp"]:
         import smp_server
-        link = argv[2] if argv[1:2] == ["--link"] and len(argv) == 3 else None
-        if len(argv) not in (1, 3) or (len(argv) == 3 and link is None):
-            raise Fail("usage: mcumgr-simulator --serve-smp [--link PATH]", 2)
-        return smp_server.serve(path, link, locked_state, sys.modules[__name__])
+        usage = Fail("usage: mcumgr-simulator --serve-smp [--link PATH] [--recorders N]", 2)
+        options = argv[1:]
+        if len(options) % 2:
+            raise usage
+        pairs = dict(zip(options[::2], options[1::2]))
+        if len(pairs) * 2 != len(options) or not set(pairs) <= {"--link", "--recorders"}:
+            raise usage
+        count = pairs.get("--recorders", "1")
+        if not count.isdigit() or not 1 <= int(count) <= 64:
+            raise usage
+        return smp_server.serve(path, pairs.get("--link"), locked_state, sys.modules[__name__],
+                                int(count))
     if argv == ["--simulator-discover"]:
         with locked_state(path) as state:
             state["discoveries"] = state.get("discoveries", 0) + 1

@@ -4,11 +4,19 @@ For development and tests only. The recorder's state is the same JSON state file
 surface uses (QORVIN_RECORDER_SIMULATOR); requests served here are not added to its "calls".
 CBOR comes from python3-cbor2, so the client is checked against an encoder we did not write.
 
-  mcumgr-simulator --serve-smp [--link PATH]
+  mcumgr-simulator --serve-smp [--link PATH] [--recorders N]
 
 prints the port's path (PATH when given: a symbolic link kept pointing at the current
 pseudo-terminal, as a stable device name would) as the first line on standard output and serves
-until it is ended.
+until it is ended. With --recorders N it serves N recorders at once, each on its own
+pseudo-terminal and from its own state file, and prints one path per line: the first recorder is
+the state file's (and PATH's), recorder K (K >= 2) lives in STATE-K.json beside it (STATE being
+the file's name without ".json"; created with CPU id 3000000000 + K when missing) and is reached
+through PATH-K. Each recorder answers on its own thread, so one that is busy keeps no other
+waiting.
+
+"flashWriteMs" in a recorder's state makes it spend that long on every upload chunk before it
+answers, as a recorder's flash write does.
 
 Faults come from the state's "smpFaults" list, each {"command": NAME, "fault": KIND, ...} with
 an optional "times" like the mcumgr surface's failures. NAME is one of echo, reset, datetime,
@@ -29,6 +37,7 @@ import os
 import select
 import signal
 import sys
+import threading
 import time
 import tty
 
@@ -133,6 +142,10 @@ def slot_entries(state, slots_of):
     return {"images": entries, "splitStatus": 0}
 
 
+class Vanished(Exception):
+    """The recorder is gone for good (its port closed)."""
+
+
 class Recorder:
     def __init__(self, state_path, link):
         self.state_path = state_path
@@ -140,6 +153,7 @@ class Recorder:
         self.master = self.slave = None
         self.upload = None
         self.silent_until = 0
+        self.flash_write_ms = 0
         self.open_port()
 
     def open_port(self):
@@ -178,6 +192,7 @@ class Recorder:
         if time.time() < self.silent_until:
             return
         with locked_state(self.state_path) as state:
+            self.flash_write_ms = state.get("flashWriteMs", 0)
             name = command_name(op, group, command, body if isinstance(body, dict) else {})
             fault = take_fault(state, name, body if isinstance(body, dict) else {})
             answer = None
@@ -188,13 +203,15 @@ class Recorder:
             return
         if kind == "vanish":
             self.close_port()
-            sys.exit(0)
+            raise Vanished()
         if kind == "rc":
             answer = {"rc": fault.get("rc", 1)}
         if kind == "err":
             answer = {"err": {"group": fault.get("group", group), "rc": fault.get("rc", 1)}}
         if kind == "slow":
             time.sleep(fault.get("delay", 5))
+        if name == "image upload" and self.flash_write_ms:
+            time.sleep(self.flash_write_ms / 1000)
         data = cbor2.dumps(answer)
         header = bytes([(version << 3) | (op + 1), flags]) + len(data).to_bytes(2, "big") + \
             group.to_bytes(2, "big") + bytes([sequence, command])
@@ -300,13 +317,24 @@ class Recorder:
         return {"off": len(upload["data"])}
 
 
-def serve(state_path, link, locked_state, sim):
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    recorder = Recorder(state_path, link)
-    print(link or recorder.path, flush=True)
+def recorder_files(state_path, link, count, locked_state, sim):
+    """The state file and link of each of `count` recorders; the ones after the first get a CPU
+    id of their own when their state is new."""
+    stem = state_path[:-5] if state_path.endswith(".json") else state_path
+    files = [(state_path, link)]
+    for number in range(2, count + 1):
+        path = f"{stem}-{number}.json"
+        if not os.path.exists(path):
+            with locked_state(path) as state:
+                state["cpuid"] = str(3000000000 + number)
+        files.append((path, f"{link}-{number}" if link else None))
+    return files
+
+
+def serve_one(recorder, locked_state, sim):
     decoder = Decoder()
     try:
-        while True:
+        while recorder.master is not None:
             readable, _, _ = select.select([recorder.master], [], [], 0.5)
             if not readable:
                 continue
@@ -322,9 +350,27 @@ def serve(state_path, link, locked_state, sim):
                 if recorder.master != master:
                     decoder = Decoder()
                     break
-    except (KeyboardInterrupt, BrokenPipeError):
+    except (Vanished, BrokenPipeError, OSError):
+        pass
+
+
+def serve(state_path, link, locked_state, sim, count=1):
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    recorders = [Recorder(path, own_link)
+                 for path, own_link in recorder_files(state_path, link, count, locked_state, sim)]
+    for recorder in recorders:
+        print(recorder.link or recorder.path, flush=True)
+    threads = [threading.Thread(target=serve_one, args=(recorder, locked_state, sim), daemon=True)
+               for recorder in recorders]
+    for thread in threads:
+        thread.start()
+    try:
+        while any(thread.is_alive() for thread in threads):
+            for thread in threads:
+                thread.join(0.5)
+    except KeyboardInterrupt:
         pass
     finally:
-        recorder.close_port()
+        for recorder in recorders:
+            recorder.close_port()
     return 0
-

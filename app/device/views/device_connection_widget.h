@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/recorder/recorder_commands.h"
+#include "device/several/several_recorders.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -25,6 +26,9 @@ public:
         bool mayRegister = false;
         // Registers the connected recorder; absent while registration is not available.
         std::function<QCoro::Task<>()> registerDevice;
+        // Registers the recorder with a given CPU id, for the list of several recorders;
+        // absent while registration is not available.
+        RegisterRecorder registerEach;
     };
 
     DeviceConnectionWidget(DeviceCubit &device, Registration registration,

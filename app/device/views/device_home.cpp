@@ -3,9 +3,11 @@
 #include "components/app_scaffold.h"
 #include "components/card_component.h"
 #include "components/language_change.h"
+#include "device/device_cubit.h"
 #include "device/firmware/views/device_management_widget.h"
 #include "device/firmware/views/firmware_bloc_listener.h"
 #include "device/firmware/views/firmware_update_widget.h"
+#include "device/several/views/recorder_list_widget.h"
 #include "l10n/s.h"
 
 #include <QHBoxLayout>
@@ -20,12 +22,29 @@ DeviceHome::DeviceHome(DeviceCubit &device, FirmwareCubit &firmware,
     , connection_(new DeviceConnectionWidget(device, std::move(registration)))
     , management_(new DeviceManagementWidget(device, firmware))
     , firmware_(new FirmwareUpdateWidget(device, firmware))
-    , listener_(new FirmwareBlocListener(firmware, device, this)) {
+    , listener_(new FirmwareBlocListener(firmware, device, this))
+    , list_(nullptr)
+    , listCard_(nullptr) {
+    RecorderListWidget::Options listOptions;
+    listOptions.port = device.port();
+    listOptions.several.access.transport = device.transport();
+    listOptions.registrar =
+        registration.mayRegister ? registration.registerEach : RegisterRecorder();
+    list_ = new RecorderListWidget(std::move(listOptions));
     setObjectName(QStringLiteral("DeviceHome"));
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
+    listCard_ = new CardComponent(list_);
+    listCard_->setVisible(false);
+    column->addWidget(listCard_);
+    connect(list_, &RecorderListWidget::recordersChanged, listCard_,
+            [card = listCard_](int count) { card->setVisible(count > 1); });
+    // Each finished check of the first recorder (start-up, attach, detach, Refresh) looks for
+    // the others too, once that check has let go of its port.
+    connect(&device, &DeviceCubit::checkEnded, list_, [list = list_] { list->refresh(); });
+    list_->refresh();
     auto *cards = new QHBoxLayout;
     cards->setSpacing(16);
     // Equal width; a row's cards share its height.

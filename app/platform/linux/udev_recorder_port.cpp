@@ -28,18 +28,25 @@ std::tuple<QString, qulonglong, QString> nameOrder(const QString &name) {
 
 } // namespace
 
-QString chooseRecorderTty(QList<TtyCandidate> candidates) {
+QStringList chooseRecorderTtys(QList<TtyCandidate> candidates) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const TtyCandidate &a, const TtyCandidate &b) {
                          return nameOrder(a.name) < nameOrder(b.name);
                      });
+    QStringList recorders;
     for (const TtyCandidate &candidate : candidates)
         if (candidate.onUsb && candidate.usbProduct == QLatin1String("USB-DEV"))
-            return candidate.name;
+            recorders << candidate.name;
+    if (!recorders.isEmpty())
+        return recorders;
     for (const TtyCandidate &candidate : candidates)
         if (candidate.name.startsWith(QLatin1String("ttyACM")))
-            return candidate.name;
-    return {};
+            recorders << candidate.name;
+    return recorders;
+}
+
+QString chooseRecorderTty(QList<TtyCandidate> candidates) {
+    return chooseRecorderTtys(std::move(candidates)).value(0);
 }
 
 namespace {
@@ -91,9 +98,13 @@ QCoro::Task<QString> UdevRecorderPort::checktty() {
     co_return chooseRecorderTty(listTtyDevices());
 }
 
+QCoro::Task<QStringList> UdevRecorderPort::checkttys() {
+    co_return chooseRecorderTtys(listTtyDevices());
+}
+
 QString UdevRecorderPort::devicePath(const QString &ttyName) const {
     // The recorder restarts after a firmware change and may come back as another ttyACM.
-    return stableSerialPath(QStringLiteral("/dev/") + ttyName);
+    return recorderSerialPath(QStringLiteral("/dev/") + ttyName);
 }
 
 } // namespace qorvin

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qorvin {
 
@@ -17,16 +18,21 @@ struct TtyCandidate {
     bool onUsb = false;
 };
 
-// The recorder among the serial devices: the first USB one whose product is "USB-DEV"; failing
-// that, the first ttyACM*; the empty string when neither exists. Candidates are taken in name
-// order (ttyACM2 before ttyACM10), so the choice does not depend on udev's listing order.
+// The recorders among the serial devices: every USB one whose product is "USB-DEV"; failing
+// that, every ttyACM*; none when neither exists. Candidates are taken in name order (ttyACM2
+// before ttyACM10), so the order does not depend on udev's listing order.
+QStringList chooseRecorderTtys(QList<TtyCandidate> candidates);
+
+// The first of chooseRecorderTtys(), or the empty string: the recorder a single-recorder view
+// shows.
 QString chooseRecorderTty(QList<TtyCandidate> candidates);
 
-// The recorder as udev lists it on Linux. The node is its /dev/serial/by-id link when udev made
-// one, /dev/<name> otherwise.
+// The recorder as udev lists it on Linux. The node is its own link /dev/qorvin-recorder-<serial>
+// when the package's udev rule made one, else its /dev/serial/by-id link, else /dev/<name>.
 class UdevRecorderPort : public RecorderPort {
 public:
     QCoro::Task<QString> checktty() override;
+    QCoro::Task<QStringList> checkttys() override;
     QString devicePath(const QString &ttyName) const override;
 };
 

@@ -83,9 +83,12 @@ PropertyListTree parse(const QString &xml, std::vector<KeyPosition> &ttyKeys) {
     return tree;
 }
 
-QString firstTtyValue(const QString &xml, const std::function<bool(const QString &)> &accept) {
+// The accepted values in document order, at most `limit` of them.
+QStringList ttyValues(const QString &xml, const std::function<bool(const QString &)> &accept,
+                      qsizetype limit) {
+    QStringList values;
     if (xml.isEmpty())
-        return {};
+        return values;
     std::vector<KeyPosition> keys;
     const PropertyListTree tree = parse(xml, keys);
     for (const auto &[parent, childIndex] : keys) {
@@ -100,24 +103,42 @@ QString firstTtyValue(const QString &xml, const std::function<bool(const QString
             tree.elements[static_cast<std::size_t>(*value)].name != QLatin1String("string"))
             continue;
         const QString text = tree.textContent(*value);
-        if (accept(text))
-            return text;
+        if (!accept(text))
+            continue;
+        values << text;
+        if (values.size() == limit)
+            break;
     }
-    return {};
+    return values;
+}
+
+bool anyValue(const QString &) {
+    return true;
+}
+
+bool numericModem(const QString &text) {
+    // ASCII digits over the whole text: a trailing line break does not pass.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("usbmodem[0-9]+")));
+    return pattern.match(text).hasMatch();
 }
 
 } // namespace
 
 QString getDeviceTty(const QString &xml) {
-    return firstTtyValue(xml, [](const QString &) { return true; });
+    return ttyValues(xml, anyValue, 1).value(0);
 }
 
 QString getNumericModemTty(const QString &xml) {
-    // ASCII digits over the whole text: a trailing line break does not pass.
-    static const QRegularExpression numericModem(
-        QRegularExpression::anchoredPattern(QStringLiteral("usbmodem[0-9]+")));
-    return firstTtyValue(xml,
-                         [](const QString &text) { return numericModem.match(text).hasMatch(); });
+    return ttyValues(xml, numericModem, 1).value(0);
+}
+
+QStringList getDeviceTtys(const QString &xml) {
+    return ttyValues(xml, anyValue, -1);
+}
+
+QStringList getNumericModemTtys(const QString &xml) {
+    return ttyValues(xml, numericModem, -1);
 }
 
 } // namespace qorvin

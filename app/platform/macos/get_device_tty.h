@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -22,5 +23,11 @@ QString getDeviceTty(const QString &xml);
 
 // The first such value that is "usbmodem" followed by digits only; the empty string when none.
 QString getNumericModemTty(const QString &xml);
+
+// Every such value in document order (several recorders attached); the first is what
+// getDeviceTty gives.
+QStringList getDeviceTtys(const QString &xml);
+// Every numbered USB modem among them, in document order; the first is getNumericModemTty's.
+QStringList getNumericModemTtys(const QString &xml);
 
 } // namespace qorvin

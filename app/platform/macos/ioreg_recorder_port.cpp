@@ -26,26 +26,33 @@ QCoro::Task<QString> ioregOutput(QStringList arguments) {
 } // namespace
 
 QCoro::Task<QString> IoregRecorderPort::checktty() {
+    const QStringList ttys = co_await checkttys();
+    co_return ttys.value(0);
+}
+
+QCoro::Task<QStringList> IoregRecorderPort::checkttys() {
+    // Both queries list every recorder in document order; the first one of each is the value
+    // the single-recorder lookup has always taken.
     try {
         const QStringList usbDevice{"-r", "-c", "IOUSBDevice", "-l", "-n", "USB-DEV", "-a"};
         const QString text = co_await ioregOutput(usbDevice);
-        const QString tty = getDeviceTty(text);
-        if (tty.isEmpty())
+        const QStringList ttys = getDeviceTtys(text);
+        if (ttys.isEmpty())
             throw std::runtime_error("Device TTY not found");
-        co_return tty;
+        co_return ttys;
     } catch (const std::exception &) {
         // Any failure of the first query leads to the fallback below.
     }
     try {
         const QStringList serialClients{"-r", "-c", "IOSerialBSDClient", "-a"};
         const QString text = co_await ioregOutput(serialClients);
-        co_return getNumericModemTty(text);
+        co_return getNumericModemTtys(text);
     } catch (const std::exception &error) {
         qDebug().noquote() << "Error checking for device";
         qDebug().noquote() << error.what();
         qDebug().noquote() << "(in IoregRecorderPort::checktty)";
     }
-    co_return QString();
+    co_return QStringList();
 }
 
 QString IoregRecorderPort::devicePath(const QString &ttyName) const {

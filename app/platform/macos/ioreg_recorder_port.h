@@ -9,6 +9,7 @@ namespace qorvin {
 class IoregRecorderPort : public RecorderPort {
 public:
     QCoro::Task<QString> checktty() override;
+    QCoro::Task<QStringList> checkttys() override;
     QString devicePath(const QString &ttyName) const override;
 };
 

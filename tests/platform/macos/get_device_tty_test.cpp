@@ -77,6 +77,19 @@ TEST(DeviceTtyReaders, WhichValueIsTaken) {
     }
 }
 
+TEST(DeviceTtyReaders, SeveralRecordersInDocumentOrder) {
+    const QString xml = plist("<key>IOTTYDevice</key><string>usbmodem3</string>"
+                              "<key>IOTTYDevice</key><integer>4</integer>"
+                              "<key>IOTTYDevice</key><string>usbmodem1A</string>"
+                              "<key>IOTTYDevice</key><string>usbmodem1</string>");
+    EXPECT_EQ(getDeviceTtys(xml), (QStringList{"usbmodem3", "usbmodem1A", "usbmodem1"}));
+    EXPECT_EQ(getNumericModemTtys(xml), (QStringList{"usbmodem3", "usbmodem1"}));
+    EXPECT_EQ(getDeviceTtys(fixture("serial_clients.xml")).first(),
+              getDeviceTty(fixture("serial_clients.xml")));
+    EXPECT_TRUE(getDeviceTtys(QString()).isEmpty());
+    EXPECT_THROW(getDeviceTtys("<plist>"), PropertyListError);
+}
+
 TEST(DeviceTtyReaders, TextThatIsNoXmlDocumentThrows) {
     const QStringList broken{
         "not xml at all",
@@ -165,6 +178,17 @@ TEST_F(IoregTool, FallsBackWhenTheFirstQueryGivesNothingUsable) {
         EXPECT_EQ(calls(), (QStringList{usbQuery, serialQuery})) << c.what;
         EXPECT_EQ(console.count("Error checking for device"), 0) << c.what;
     }
+}
+
+TEST_F(IoregTool, ListsEveryRecorderOfTheQueryThatAnswers) {
+    answer("usb", plist("<key>IOTTYDevice</key><string>usbmodem101</string>"
+                        "<key>IOTTYDevice</key><string>usbmodem201</string>")
+                      .toUtf8());
+    EXPECT_EQ(QCoro::waitFor(port.checkttys()), (QStringList{"usbmodem101", "usbmodem201"}));
+    EXPECT_EQ(QCoro::waitFor(port.checktty()), "usbmodem101");
+    answer("usb", "");
+    answer("serial", test::readFile(QORVIN_FIXTURES_DIR "/ioreg/serial_clients.xml"));
+    EXPECT_EQ(QCoro::waitFor(port.checkttys()), QStringList{"usbmodem14201"});
 }
 
 TEST_F(IoregTool, AFailingFallbackIsReportedAndGivesNoDevice) {
