@@ -909,7 +909,7 @@
     </message>
     <message>
         <source>overviewNeverVerified</source>
-        <translation>Noch nicht geprüft.</translation>
+        <translation>Auf diesem Computer nicht geprüft.</translation>
     </message>
     <message>
         <source>overviewLastVerified</source>

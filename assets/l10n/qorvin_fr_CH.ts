@@ -909,7 +909,7 @@
     </message>
     <message>
         <source>overviewNeverVerified</source>
-        <translation>Pas encore vérifié.</translation>
+        <translation>Pas vérifié sur cet ordinateur.</translation>
     </message>
     <message>
         <source>overviewLastVerified</source>
