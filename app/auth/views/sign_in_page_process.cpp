@@ -1,6 +1,7 @@
 #include "auth/views/sign_in_page_process.h"
 
 #include "app_logger.h"
+#include "auth/sign_in_answer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,19 +90,21 @@ void SignInPageProcess::send(const QString &command) {
 
 void SignInPageProcess::readAnswers() {
     while (process_ && process_->canReadLine()) {
-        const QString line = QString::fromUtf8(process_->readLine()).trimmed();
-        const QString answer = line.section(u' ', 0, 0);
-        const QString rest = line.section(u' ', 1);
-        if (answer == QStringLiteral("loaded")) {
-            Q_EMIT loadFinished(rest == QStringLiteral("1"));
-        } else if (answer == QStringLiteral("redirect")) {
+        const SignInAnswer answer = readSignInAnswer(process_->readLine());
+        switch (answer.kind) {
+        case SignInAnswer::Kind::loaded:
+            Q_EMIT loadFinished(answer.loadedOk);
+            break;
+        case SignInAnswer::Kind::redirect:
             answered_ = true;
-            Q_EMIT redirected(QUrl(rest, QUrl::StrictMode));
+            Q_EMIT redirected(answer.redirect);
             return;
-        } else if (answer == QStringLiteral("closed")) {
+        case SignInAnswer::Kind::closed:
             answered_ = true;
             Q_EMIT closed();
             return;
+        case SignInAnswer::Kind::unknown:
+            break;
         }
     }
 }
