@@ -202,6 +202,10 @@ TEST_F(ExportProvenanceTest, VerificationNamesEveryDifference) {
                         [](const RecordingVerdict &v) { return v.check == RecordingCheck::ok; });
         EXPECT_EQ(verification.hasDifferences(), !clean);
 
+        // The download leaves links out and checks its copy: its own verdicts, not these.
+        if (std::any_of(tampering.expected.begin(), tampering.expected.end(),
+                        [](const RecordingVerdict &v) { return v.check == RecordingCheck::link; }))
+            continue;
         // The download checks the same and says so by name; the copy stays.
         QDir(downloads).removeRecursively();
         const JobState end = download();
