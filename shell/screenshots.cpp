@@ -210,6 +210,8 @@ void fillOverviewExport(const QString &exportDir) {
     }
     manifest.importedAt = QDateTime(QDate(2026, 12, 14), QTime(9, 12)).toUTC();
     writeManifest(exportDir, manifest);
+    // Tied to the manifest just written, as a Verify run would have been.
+    readManifest(exportDir, &verified.manifestKey);
     writeVerificationRecord(exportDir,
                             {QDateTime(QDate(2026, 12, 14), QTime(9, 30)).toUTC(), verified});
     writeFile(exportDir + QStringLiteral("/report.json"),

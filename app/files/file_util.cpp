@@ -29,9 +29,10 @@ fs::path toPath(const QString &path) {
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-bool isRegularFile(const QByteArray &path) {
+// The entry itself, not what a link leads to.
+mode_t entryType(const QByteArray &path) {
     struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::lstat(path.constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
 // True when `inner` is `outer` itself or lies below it.
@@ -118,8 +119,7 @@ QList<FileReference> getFilesInDirectory(const QString &path) {
             continue;
         const QByteArray full = encodedDir + '/' + name;
         const bool regular =
-            entry->d_type == DT_REG ||
-            ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) && isRegularFile(full));
+            entry->d_type == DT_REG || (entry->d_type == DT_UNKNOWN && entryType(full) == S_IFREG);
         if (regular)
             files.append({QFile::decodeName(full), QFile::decodeName(name)});
     }
@@ -127,6 +127,25 @@ QList<FileReference> getFilesInDirectory(const QString &path) {
     std::sort(files.begin(), files.end(),
               [](const FileReference &a, const FileReference &b) { return a.path < b.path; });
     return files;
+}
+
+QStringList getLinkedRecordings(const QString &path) {
+    QStringList links;
+    const QByteArray encodedDir = QFile::encodeName(path);
+    DIR *dir = ::opendir(encodedDir.constData());
+    if (!dir)
+        return links;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(".lmr"))
+            continue;
+        if (entry->d_type == DT_LNK ||
+            (entry->d_type == DT_UNKNOWN && entryType(encodedDir + '/' + name) == S_IFLNK))
+            links.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    links.sort();
+    return links;
 }
 
 qint64 getTotalFilesSize(const QList<FileReference> &files) {

@@ -15,8 +15,13 @@ struct FileReference {
 };
 
 // The regular files directly in `path` whose path ends with ".lmr" (case-sensitive), sorted by
-// full path.
+// full path. A symbolic link is never one, wherever it points: a recording is what the folder
+// holds, not what a link leads to (another file, a device, something that never ends).
 QList<FileReference> getFilesInDirectory(const QString &path);
+
+// The names of the symbolic links directly in `path` that end with ".lmr", sorted: what
+// getFilesInDirectory() passed by, for saying so.
+QStringList getLinkedRecordings(const QString &path);
 
 // The sum of the sizes of `files`; files that have gone count 0. Blocks while it works.
 qint64 getTotalFilesSize(const QList<FileReference> &files);

@@ -48,7 +48,8 @@ FileDigest digestOfFile(const QString &path) {
                                QString::fromLocal8Bit(std::strerror(error)))
                                   .toStdString());
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         failRead(errno);
     struct Closer {

@@ -64,6 +64,18 @@ ManifestSource sourceOf(const ExtractDataParams &params, const QString &archiveS
     return source;
 }
 
+// A dropped symbolic link is not a recording, wherever it leads; it is passed by and said so.
+QStringList withoutLinks(const QStringList &paths) {
+    QStringList files;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isSymLink())
+            AppLogger::instance().debug(QStringLiteral("Skipping symbolic link: ") + path);
+        else
+            files.append(path);
+    }
+    return files;
+}
+
 // A dropped file never replaces a different file already in the export: that one may be the
 // only copy. Files of one name within the drop follow each other as before.
 void refuseReplacingDifferentFiles(const QStringList &paths, const QString &exportDir) {
@@ -124,8 +136,9 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
         if (params.sourceDirectory)
             moveStagingDirectory(*params.sourceDirectory, params.exportDir);
         if (params.filePaths) {
-            refuseReplacingDifferentFiles(*params.filePaths, params.exportDir);
-            copyDroppedFiles(*params.filePaths, params.exportDir, &passed);
+            const QStringList files = withoutLinks(*params.filePaths);
+            refuseReplacingDifferentFiles(files, params.exportDir);
+            copyDroppedFiles(files, params.exportDir, &passed);
         }
         if (params.archivePath)
             extractTopLevelEntries(*params.archivePath, params.exportDir, &passed, &archiveDigest);

@@ -1029,7 +1029,7 @@ QString S::overviewIntegrityTitle() const {
 }
 
 QString S::overviewNeverVerified() const {
-    return message("overviewNeverVerified", QStringLiteral("Not verified yet."));
+    return message("overviewNeverVerified", QStringLiteral("Not verified on this computer."));
 }
 
 QString S::overviewLastVerified(const QString &time) const {

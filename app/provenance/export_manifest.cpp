@@ -2,8 +2,10 @@
 
 #include "files/file_copy.h"
 #include "files/file_system_error.h"
+#include "files/json_shape.h"
 #include "files/sha256.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +23,13 @@ namespace {
 
 // Far above any real export; a larger file is not a manifest we wrote.
 constexpr qint64 kMaxManifestBytes = 16 << 20;
+
+// What a manifest of `size` bytes can hold: the object, its source and recordings list, and
+// per recording one object of at least 90 bytes ({"path":"a","sha256":"<64>","size":0}) with at
+// most five values.
+JsonShapeLimits manifestLimits(qsizetype size) {
+    return {3, 8 + size / 64, 32 + size / 12};
+}
 
 const char *kindName(ManifestSource::Kind kind) {
     switch (kind) {
@@ -177,6 +186,9 @@ QJsonObject ExportManifest::toJson() const {
 }
 
 ManifestReading parseManifest(const QByteArray &bytes) {
+    if (const std::optional<QString> problem =
+            jsonShapeProblem(bytes, manifestLimits(bytes.size())))
+        return InvalidManifest{*problem};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -191,13 +203,18 @@ ManifestReading parseManifest(const QByteArray &bytes) {
     }
 }
 
-ManifestReading readManifest(const QString &exportDir) {
+ManifestReading readManifest(const QString &exportDir, QString *key) {
+    QString ignored;
+    QString &said = key ? *key : ignored;
+    said = QStringLiteral("unreadable");
     const QString path = exportDir + QLatin1Char('/') + kManifestFileName;
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT) {
+            said = QStringLiteral("absent");
             return NoManifest{};
+        }
         return InvalidManifest{QStringLiteral("cannot be read: ") +
                                QString::fromLocal8Bit(std::strerror(errno))};
     }
@@ -218,6 +235,10 @@ ManifestReading readManifest(const QString &exportDir) {
     const QByteArray bytes = file.read(kMaxManifestBytes + 1);
     if (bytes.size() > kMaxManifestBytes)
         return InvalidManifest{QStringLiteral("too large to be a manifest")};
+    if (file.error() != QFileDevice::NoError)
+        return InvalidManifest{QStringLiteral("cannot be read")};
+    said = QStringLiteral("sha256:") +
+           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     return parseManifest(bytes);
 }
 

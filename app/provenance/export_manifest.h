@@ -61,11 +61,15 @@ using ManifestReading = std::variant<NoManifest, InvalidManifest, ExportManifest
 
 // Parses a manifest's bytes. Anything that does not have the exact shape (unknown format
 // version, a recording path that is not a plain file name, a malformed digest, a repeated path)
-// is invalid: a manifest is never half trusted.
+// is invalid: a manifest is never half trusted. Text nested deeper, or with more lists,
+// objects or values than a manifest of its size can have, is refused before it is parsed.
 ManifestReading parseManifest(const QByteArray &bytes);
 
-// Reads `exportDir`'s manifest. Only a regular file is read, and only up to a bound. Blocking.
-ManifestReading readManifest(const QString &exportDir);
+// Reads `exportDir`'s manifest. Only a regular file is read, and only up to a bound. `key`, when
+// given, is set to what a kept verification result is tied to: "sha256:" and the digest of the
+// bytes read, "absent" without a manifest, "unreadable" when there is one that could not be
+// read. Blocking.
+ManifestReading readManifest(const QString &exportDir, QString *key = nullptr);
 
 // Writes `manifest` into `exportDir` whole or not at all (a temporary file, then a rename).
 // Fails with FileSystemError. Blocking.

@@ -22,6 +22,8 @@ QString toString(RecordingCheck check) {
         return QStringLiteral("missing");
     case RecordingCheck::extra:
         return QStringLiteral("extra");
+    case RecordingCheck::link:
+        return QStringLiteral("link");
     }
     return QString();
 }
@@ -77,7 +79,7 @@ compareWithManifest(const ExportManifest &manifest,
 
 ExportVerification verifyExport(const QString &exportDir) {
     ExportVerification verification;
-    const ManifestReading reading = readManifest(exportDir);
+    const ManifestReading reading = readManifest(exportDir, &verification.manifestKey);
     if (const auto *invalid = std::get_if<InvalidManifest>(&reading)) {
         verification.outcome = ExportVerification::Outcome::invalidManifest;
         verification.invalidReason = invalid->reason;
@@ -88,15 +90,34 @@ ExportVerification verifyExport(const QString &exportDir) {
         return verification;
 
     QStringList names;
-    for (const FileReference &file : getFilesInDirectory(exportDir))
+    QSet<QString> present;
+    for (const FileReference &file : getFilesInDirectory(exportDir)) {
         names.append(file.name);
+        present.insert(file.name);
+    }
+    const QStringList linkList = getLinkedRecordings(exportDir);
+    QSet<QString> links(linkList.begin(), linkList.end());
     for (const ManifestRecording &recording : manifest->recordings) {
-        if (!names.contains(recording.path) &&
-            QFileInfo(exportDir + QLatin1Char('/') + recording.path).exists())
+        if (present.contains(recording.path) || links.contains(recording.path))
+            continue;
+        // Something else under the recording's name: a link is said to be one, anything
+        // else (a folder, a FIFO) is read and found changed.
+        const QFileInfo entry(exportDir + QLatin1Char('/') + recording.path);
+        if (entry.isSymLink())
+            links.insert(recording.path);
+        else if (entry.exists())
             names.append(recording.path);
     }
     verification.outcome = ExportVerification::Outcome::checked;
     verification.recordings = compareWithManifest(*manifest, digestFilesIn(exportDir, names));
+    for (RecordingVerdict &verdict : verification.recordings) {
+        if (links.remove(verdict.path))
+            verdict.check = RecordingCheck::link;
+    }
+    for (const QString &link : links)
+        verification.recordings.append({link, RecordingCheck::link});
+    std::sort(verification.recordings.begin(), verification.recordings.end(),
+              [](const RecordingVerdict &a, const RecordingVerdict &b) { return a.path < b.path; });
     return verification;
 }
 

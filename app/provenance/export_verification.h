@@ -21,6 +21,8 @@ enum class RecordingCheck {
     missing,
     // A recording in the export that the manifest does not list.
     extra,
+    // A symbolic link where a recording would be: not followed, so not read.
+    link,
 };
 
 QString toString(RecordingCheck check);
@@ -41,6 +43,8 @@ struct ExportVerification {
         invalidManifest,
     };
     Outcome outcome = Outcome::noManifest;
+    // The manifest this was checked against (see readManifest()).
+    QString manifestKey;
     QString invalidReason;
     // Sorted by path.
     QList<RecordingVerdict> recordings;

@@ -4,6 +4,7 @@
 #include "files/file_system_error.h"
 #include "files/file_util.h"
 #include "store/bounded_file_read.h"
+#include "store/report_counts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -66,14 +67,12 @@ OverviewReport readReport(const QString &exportDir) {
     OverviewReport report{OverviewReport::State::unreadable, 0, 0};
     if (read.status != BoundedRead::Status::read)
         return report;
-    const QJsonDocument document = QJsonDocument::fromJson(read.bytes);
-    const QJsonValue recordings = document.object().value(QLatin1String("recordings"));
-    if (!document.isObject() || !recordings.isArray())
+    const std::optional<ReportCounts> counts = countReportEntries(read.bytes);
+    if (!counts)
         return report;
     report.state = OverviewReport::State::read;
-    report.reported = static_cast<int>(recordings.toArray().size());
-    report.refused =
-        static_cast<int>(document.object().value(QLatin1String("refused")).toArray().size());
+    report.reported = static_cast<int>(counts->reported);
+    report.refused = static_cast<int>(counts->refused);
     return report;
 }
 
@@ -168,10 +167,12 @@ ExportOverview buildExportOverview(const QString &exportDir) {
     for (const QVersionNumber &version : softwareVersions)
         overview.softwareVersions.append(version.toString());
     summarizeRecorders(overview);
-    overview.manifest = readManifest(exportDir);
+    overview.skippedLinks = getLinkedRecordings(exportDir);
+    QString manifestKey;
+    overview.manifest = readManifest(exportDir, &manifestKey);
     overview.report = readReport(exportDir);
     overview.outputs = findOutputs(exportDir);
-    overview.lastVerification = readVerificationRecord(exportDir);
+    overview.lastVerification = readVerificationRecord(exportDir, manifestKey);
     return overview;
 }
 

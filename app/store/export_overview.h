@@ -90,12 +90,17 @@ struct ExportOverview {
     OverviewReport report;
     // By path.
     QList<OverviewOutput> outputs;
+    // Symbolic links named like recordings, by name: never opened, so not counted.
+    QStringList skippedLinks;
+    // This computer's last check of this export against its present manifest.
     std::optional<VerificationRecord> lastVerification;
 };
 
 // Everything the overview shows, from the recordings' headers, report.json and the manifest.
 // Never fails for what is in the export: a header that does not read makes that recording
-// unreadable, a missing or broken manifest or report is said to be so. Blocking.
+// unreadable, a missing or broken manifest or report is said to be so. Reads report.json,
+// the manifest and the kept verification result in memory bounded by their size limits, and
+// no recording through a symbolic link. Blocking.
 ExportOverview buildExportOverview(const QString &exportDir);
 
 } // namespace qorvin

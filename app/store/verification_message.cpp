@@ -12,7 +12,9 @@ namespace {
 QString describe(const RecordingVerdict &verdict) {
     const S s;
     switch (verdict.check) {
+    // A link stands where the recording was: what was recorded is not there as it was.
     case RecordingCheck::changed:
+    case RecordingCheck::link:
         return s.historyVerifyChanged(verdict.path);
     case RecordingCheck::missing:
         return s.historyVerifyMissing(verdict.path);

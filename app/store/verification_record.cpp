@@ -1,9 +1,14 @@
 #include "store/verification_record.h"
 
 #include "app_logger.h"
+#include "core/app_paths.h"
 #include "files/file_copy.h"
+#include "files/json_shape.h"
 #include "store/bounded_file_read.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,12 +20,27 @@ namespace {
 // One verdict per recording; far above any real export.
 constexpr qint64 kMaxRecordBytes = 16 << 20;
 
+// What a record of that size may hold before it is parsed: a verdict takes at least 26 bytes
+// ({"path":"a","status":"ok"}) and three values.
+JsonShapeLimits recordLimits(qsizetype size) {
+    return {3, 8 + size / 24, 32 + size / 8};
+}
+
 std::optional<RecordingCheck> checkFromName(const QString &name) {
-    for (RecordingCheck check : {RecordingCheck::ok, RecordingCheck::changed,
-                                 RecordingCheck::missing, RecordingCheck::extra})
+    for (RecordingCheck check :
+         {RecordingCheck::ok, RecordingCheck::changed, RecordingCheck::missing,
+          RecordingCheck::extra, RecordingCheck::link})
         if (toString(check) == name)
             return check;
     return std::nullopt;
+}
+
+// The export's path as the record names it: links resolved where it exists, so one export
+// reached two ways has one result.
+QString exportKey(const QString &exportDir) {
+    const QFileInfo info(exportDir);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 } // namespace
@@ -38,29 +58,43 @@ QString verificationResultName(const ExportVerification &verification) {
                                          : QStringLiteral("verified");
 }
 
+QString verificationRecordPath(const QString &exportDir) {
+    const QByteArray digest =
+        QCryptographicHash::hash(exportKey(exportDir).toUtf8(), QCryptographicHash::Sha256);
+    return AppPaths::supportDir() + QStringLiteral("/verifications/") +
+           QString::fromLatin1(digest.toHex()) + QStringLiteral(".json");
+}
+
 void writeVerificationRecord(const QString &exportDir, const VerificationRecord &record) {
     QJsonArray recordings;
     for (const RecordingVerdict &verdict : record.verification.recordings)
         recordings.append(QJsonObject{{QStringLiteral("path"), verdict.path},
                                       {QStringLiteral("status"), toString(verdict.check)}});
     QJsonObject json{
+        {QStringLiteral("exportDir"), exportKey(exportDir)},
+        {QStringLiteral("manifest"), record.verification.manifestKey},
         {QStringLiteral("checkedAt"), record.checkedAt.toUTC().toString(Qt::ISODateWithMs)},
         {QStringLiteral("result"), verificationResultName(record.verification)},
         {QStringLiteral("recordings"), recordings}};
     if (record.verification.outcome == ExportVerification::Outcome::invalidManifest)
         json[QStringLiteral("reason")] = record.verification.invalidReason;
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
-    ReplacingFileWriter writer(exportDir + QLatin1Char('/') + kVerificationFileName);
+    const QString path = verificationRecordPath(exportDir);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ReplacingFileWriter writer(path);
     writer.write(bytes.constData(), bytes.size());
     writer.commit();
 }
 
-std::optional<VerificationRecord> readVerificationRecord(const QString &exportDir) {
-    const BoundedRead read =
-        readBoundedFile(exportDir + QLatin1Char('/') + kVerificationFileName, kMaxRecordBytes);
-    if (read.status != BoundedRead::Status::read)
+std::optional<VerificationRecord> parseVerificationRecord(const QByteArray &bytes,
+                                                          const QString &exportDir,
+                                                          const QString &manifestKey) {
+    if (jsonShapeProblem(bytes, recordLimits(bytes.size())))
         return std::nullopt;
-    const QJsonObject json = QJsonDocument::fromJson(read.bytes).object();
+    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    if (json.value(QLatin1String("exportDir")).toString() != exportKey(exportDir) ||
+        json.value(QLatin1String("manifest")).toString() != manifestKey || manifestKey.isEmpty())
+        return std::nullopt;
     VerificationRecord record;
     record.checkedAt =
         QDateTime::fromString(json.value(QLatin1String("checkedAt")).toString(), Qt::ISODateWithMs);
@@ -68,6 +102,7 @@ std::optional<VerificationRecord> readVerificationRecord(const QString &exportDi
         return std::nullopt;
     const QString result = json.value(QLatin1String("result")).toString();
     ExportVerification &verification = record.verification;
+    verification.manifestKey = manifestKey;
     if (result == QLatin1String("noManifest")) {
         verification.outcome = ExportVerification::Outcome::noManifest;
     } else if (result == QLatin1String("invalidManifest")) {
@@ -91,6 +126,14 @@ std::optional<VerificationRecord> readVerificationRecord(const QString &exportDi
     if (verificationResultName(verification) != result)
         return std::nullopt;
     return record;
+}
+
+std::optional<VerificationRecord> readVerificationRecord(const QString &exportDir,
+                                                         const QString &manifestKey) {
+    const BoundedRead read = readBoundedFile(verificationRecordPath(exportDir), kMaxRecordBytes);
+    if (read.status != BoundedRead::Status::read)
+        return std::nullopt;
+    return parseVerificationRecord(read.bytes, exportDir, manifestKey);
 }
 
 namespace {

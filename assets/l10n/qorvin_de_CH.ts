@@ -977,7 +977,7 @@
     </message>
     <message>
         <source>overviewNeverVerified</source>
-        <translation>Noch nicht geprüft.</translation>
+        <translation>Auf diesem Computer nicht geprüft.</translation>
     </message>
     <message>
         <source>overviewLastVerified</source>

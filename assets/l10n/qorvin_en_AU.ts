@@ -977,7 +977,7 @@
     </message>
     <message>
         <source>overviewNeverVerified</source>
-        <translation>Not verified yet.</translation>
+        <translation>Not verified on this computer.</translation>
     </message>
     <message>
         <source>overviewLastVerified</source>

@@ -977,7 +977,7 @@
     </message>
     <message>
         <source>overviewNeverVerified</source>
-        <translation>Pas encore vérifié.</translation>
+        <translation>Pas vérifié sur cet ordinateur.</translation>
     </message>
     <message>
         <source>overviewLastVerified</source>

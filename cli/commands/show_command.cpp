@@ -110,6 +110,7 @@ QJsonObject toJson(const ExportOverview &overview) {
         {QStringLiteral("manifest"), manifestJson(overview.manifest)},
         {QStringLiteral("report"), report},
         {QStringLiteral("outputs"), outputs},
+        {QStringLiteral("skippedLinks"), QJsonArray::fromStringList(overview.skippedLinks)},
         {QStringLiteral("verification"), verification}};
 }
 
@@ -166,6 +167,8 @@ void printText(const ExportOverview &overview) {
         if (!recording.readable())
             o << "unreadable recording: " << escapeField(recording.file) << '\t'
               << escapeField(recording.unreadable) << '\n';
+    for (const QString &link : overview.skippedLinks)
+        o << "skipped link: " << escapeField(link) << '\n';
     for (const OverviewOutput &output : overview.outputs)
         o << "output: " << escapeField(output.path) << '\t' << output.size << '\t'
           << output.modified.toString(Qt::ISODateWithMs) << '\n';

@@ -2,6 +2,7 @@
 #include "support/test_support.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -96,6 +97,25 @@ TEST_F(ShowCommandTest, AnExportWithoutManifestOrReportSaysSo) {
     const test::CliResult missing = runCli({"show", home.path() + "/nothing"}, home);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.stdErr.contains("Not an export directory"));
+}
+
+TEST_F(ShowCommandTest, AClaimWrittenIntoTheExportAndLinkedRecordingsAreNotBelieved) {
+    const QString other = home.path() + "/received";
+    writeFile(other + "/a.lmr", test::lmrFile({"LMR1", 1, kNight, 0, 0}));
+    writeFile(other + "/.qorvin-verification.json",
+              R"({"checkedAt":"2030-01-01T00:00:00.000Z","result":"noManifest","recordings":[]})");
+    ASSERT_TRUE(QFile::link("/etc/hostname", other + "/leak.lmr"));
+    const test::CliResult result = runCli({"show", other}, home);
+    ASSERT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
+    const QStringList lines = result.stdOut.split('\n');
+    EXPECT_TRUE(lines.contains("recordings: 1")) << result.stdOut.toStdString();
+    EXPECT_TRUE(lines.contains("skipped link: leak.lmr"));
+    EXPECT_TRUE(lines.contains("verification: never"));
+
+    const test::CliResult json = runCli({"show", other, "--json"}, home);
+    const QJsonObject object = QJsonDocument::fromJson(json.stdOut.toUtf8()).object();
+    EXPECT_EQ(object["skippedLinks"].toArray(), QJsonArray{"leak.lmr"});
+    EXPECT_TRUE(object["verification"].isNull());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -152,9 +153,11 @@ TEST_F(ExportOverviewPage, VerifyKeepsItsResultAndOutputsOpenWithTheDesktop) {
     ExportOverviewWidget *overview = open();
     QCoro::waitFor(overview->verifyButton()->press());
     EXPECT_EQ(overview->verificationLabel()->text(), S().historyVerifyNoManifest());
-    ASSERT_TRUE(readVerificationRecord(dir.path()));
-    EXPECT_EQ(readVerificationRecord(dir.path())->verification.outcome,
+    // Kept in the app's data, tied to the export having no manifest.
+    ASSERT_TRUE(readVerificationRecord(dir.path(), QStringLiteral("absent")));
+    EXPECT_EQ(readVerificationRecord(dir.path(), QStringLiteral("absent"))->verification.outcome,
               ExportVerification::Outcome::noManifest);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".qorvin-verification.json")));
 
     OpenedUrls opened;
     QDesktopServices::setUrlHandler("file", &opened, "open");

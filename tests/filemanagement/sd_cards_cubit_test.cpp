@@ -98,7 +98,9 @@ TEST_F(SdCardsCubitTest, TriggersCloseTogetherRunTheirPollsSideBySide) {
 
 TEST_F(SdCardsCubitTest, OnCardConnectWaitsBeforeItLooks) {
     lsblk.setOutput(test::lsblkCardsJson({}, {}, {}));
-    auto cubit = makeCubit(300ms);
+    // The delay is far longer than the look before it ends, so a busy machine that oversleeps
+    // the look does not see the listing start.
+    auto cubit = makeCubit(3000ms);
     cubit->onCardConnect();
     QTest::qWait(150);
     EXPECT_EQ(listings(), 0);

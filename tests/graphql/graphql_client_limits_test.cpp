@@ -14,13 +14,16 @@ namespace {
 
 TEST(GraphQlClientLimits, AServerThatMisbehavesEndsTheOperationWithAClearError) {
     test::FaultyServers servers;
+    // Only the silent server is meant to meet the time limit; the others get a limit a loaded
+    // machine cannot reach first, so their own fault is what ends the operation.
     const struct {
         const char *kind;
+        std::chrono::seconds timeout;
         const char *error;
     } cases[] = {
-        {"silent", "the server did not answer within 2 s"},
-        {"endless", "the server's answer is larger than 256 KB"},
-        {"redirect", "redirected the request to another address"},
+        {"silent", std::chrono::seconds(2), "the server did not answer within 2 s"},
+        {"endless", std::chrono::seconds(60), "the server's answer is larger than 256 KB"},
+        {"redirect", std::chrono::seconds(60), "redirected the request to another address"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
@@ -28,7 +31,7 @@ TEST(GraphQlClientLimits, AServerThatMisbehavesEndsTheOperationWithAClearError) 
             servers.url(QString::fromLatin1(c.kind), QStringLiteral("/graphql")),
             []() -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("secret"); },
             HttpLogInterceptor(false, [](const QString &, bool) {}));
-        client.setLimits({std::chrono::seconds(2), 256 * 1024});
+        client.setLimits({c.timeout, 256 * 1024});
         std::optional<QString> transport;
         try {
             waitForTask(client.run(QStringLiteral("query { Me { reference } }"), {}));

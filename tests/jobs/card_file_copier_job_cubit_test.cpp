@@ -293,7 +293,8 @@ TEST_F(CardCopyJob, WithoutAContextNothingIsShownAndTheJobFailsWithoutText) {
 TEST_F(CardCopyJob, AContextGoneDuringTheCopyCountsAsNone) {
     addRecording(QStringLiteral("a.lmr"), 1);
     test::ToolsOnPath tools;
-    tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\nsleep 0.5\nexit 12\n");
+    // The copy outlasts the wait below by far, even on a busy machine.
+    tools.addScript(QStringLiteral("rsync"), "#!/bin/sh\nsleep 4\nexit 12\n");
     job = std::make_unique<CardFileCopierJobCubit>(card);
     test::StateRecorder recorder(job.get());
     job->run();

@@ -90,6 +90,15 @@ TEST_F(ExportProvenanceTest, DroppedFilesAreRecordedWithDigestsAndHeaderFields) 
     EXPECT_LE(qAbs(manifest.importedAt.secsTo(QDateTime::currentDateTimeUtc())), 60);
 }
 
+TEST_F(ExportProvenanceTest, ADroppedLinkIsPassedByNotFollowed) {
+    ASSERT_TRUE(QFile::link(dir.path() + "/in/a.lmr", dir.path() + "/in/link.lmr"));
+    ASSERT_EQ(importFiles({"b.lmr", "link.lmr"}), JobState::completed());
+    EXPECT_EQ(entriesOf(exportDir).filter(".lmr"), QStringList{"b.lmr"});
+    const ExportManifest manifest = manifestIn(exportDir);
+    ASSERT_EQ(manifest.recordings.size(), 1);
+    EXPECT_EQ(manifest.recordings[0].path, "b.lmr");
+}
+
 TEST_F(ExportProvenanceTest, ArchiveAndStagingFolderAreNamedAsTheSource) {
     const QString archive = dir.path() + "/drop.zip";
     test::writeZip(archive, {{"a.lmr", kRecordingA, true}});
@@ -158,6 +167,26 @@ TEST_F(ExportProvenanceTest, VerificationNamesEveryDifference) {
         {"analysis outputs are not recordings",
          [](const QString &d) { writeFile(d + "/report.csv", "x"); },
          {{"a.lmr", RecordingCheck::ok}, {"b.lmr", RecordingCheck::ok}}},
+        // Links are never followed: not to a copy with the same bytes, not to a file that
+        // never ends, not when the manifest does not list them.
+        {"swapped for a link to the same bytes outside",
+         [](const QString &d) {
+             writeFile(d + "/../outside/a.lmr", kRecordingA);
+             QFile::remove(d + "/a.lmr");
+             QFile::link(d + "/../outside/a.lmr", d + "/a.lmr");
+         },
+         {{"a.lmr", RecordingCheck::link}, {"b.lmr", RecordingCheck::ok}}},
+        {"linked to a file that never ends",
+         [](const QString &d) {
+             QFile::remove(d + "/b.lmr");
+             QFile::link("/proc/self/pagemap", d + "/b.lmr");
+         },
+         {{"a.lmr", RecordingCheck::ok}, {"b.lmr", RecordingCheck::link}}},
+        {"an extra link",
+         [](const QString &d) { QFile::link("/etc/hostname", d + "/c.lmr"); },
+         {{"a.lmr", RecordingCheck::ok},
+          {"b.lmr", RecordingCheck::ok},
+          {"c.lmr", RecordingCheck::link}}},
     };
     for (const Tampering &tampering : cases) {
         SCOPED_TRACE(tampering.name);
@@ -173,6 +202,10 @@ TEST_F(ExportProvenanceTest, VerificationNamesEveryDifference) {
                         [](const RecordingVerdict &v) { return v.check == RecordingCheck::ok; });
         EXPECT_EQ(verification.hasDifferences(), !clean);
 
+        // The download leaves links out and checks its copy: its own verdicts, not these.
+        if (std::any_of(tampering.expected.begin(), tampering.expected.end(),
+                        [](const RecordingVerdict &v) { return v.check == RecordingCheck::link; }))
+            continue;
         // The download checks the same and says so by name; the copy stays.
         QDir(downloads).removeRecursively();
         const JobState end = download();
@@ -197,6 +230,7 @@ TEST_F(ExportProvenanceTest, AManifestThatCannotBeTrustedIsReportedNeverUsed) {
     const std::vector<std::pair<const char *, QByteArray>> cases{
         {"not JSON", "{ \"formatVersion\": 1, "},
         {"a list", "[]"},
+        {"nested deeper than a manifest", R"({"formatVersion":1,"recordings":[[[[]]]]})"},
         {"unknown version", R"({"formatVersion": 2})"},
         {"path leading out",
          R"({"formatVersion":1,"appVersion":"1","importedAt":"2024-06-01T00:00:00Z",

@@ -5,10 +5,14 @@
 #include "support/lmr_fixture.h"
 #include "support/test_support.h"
 
+#include <QCoroTask>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace qorvin {
@@ -205,9 +209,8 @@ TEST(ExportOverview, ManifestReportOutputsAndLastVerification) {
     manifest.source.volumeUuid = "0E23";
     manifest.source.volumeName = "QORVIN_SD";
     writeManifest(dir.path(), manifest);
-    ExportVerification verification;
-    verification.outcome = ExportVerification::Outcome::checked;
-    verification.recordings = {{"a.lmr", RecordingCheck::changed}};
+    // The manifest lists nothing, so a.lmr is extra.
+    const ExportVerification verification = verifyExport(dir.path());
     const QDateTime checkedAt = QDateTime::fromMSecsSinceEpoch(kNight + 11 * kHour, Qt::UTC);
     writeVerificationRecord(dir.path(), {checkedAt, verification});
 
@@ -222,8 +225,80 @@ TEST(ExportOverview, ManifestReportOutputsAndLastVerification) {
     EXPECT_EQ(outputs, (QStringList{"report.json", "results/plot.png"}));
     ASSERT_TRUE(overview.lastVerification);
     EXPECT_EQ(overview.lastVerification->checkedAt, checkedAt);
-    EXPECT_EQ(overview.lastVerification->verification.recordings, verification.recordings);
+    EXPECT_EQ(overview.lastVerification->verification.recordings,
+              (QList<RecordingVerdict>{{"a.lmr", RecordingCheck::extra}}));
     EXPECT_EQ(verificationResultName(overview.lastVerification->verification), "differences");
+}
+
+TEST(ExportOverview, OnlyThisComputersCheckAgainstThePresentManifestCounts) {
+    const auto exportWithManifest = [](const QTemporaryDir &dir) {
+        writeFile(dir.filePath("a.lmr"), recording(kNight));
+        ExportManifest manifest;
+        manifest.appVersion = "0.1.0";
+        manifest.importedAt = QDateTime::fromMSecsSinceEpoch(kNight, Qt::UTC);
+        manifest.recordings = {{"a.lmr", 0, QString(64, u'0'), {}, {}}};
+        writeManifest(dir.path(), manifest);
+    };
+    const QByteArray claim =
+        R"({"checkedAt":"2030-01-01T00:00:00.000Z","result":"verified","recordings":[{"path":"a.lmr","status":"ok"}]})";
+    struct Case {
+        const char *name;
+        std::function<void(const QTemporaryDir &)> arrange;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"checked here, manifest unchanged", [](const QTemporaryDir &) {}, true},
+        {"the manifest changed since",
+         [](const QTemporaryDir &dir) {
+             ExportManifest other;
+             other.appVersion = "0.2.0";
+             other.importedAt = QDateTime::fromMSecsSinceEpoch(kNight, Qt::UTC);
+             writeManifest(dir.path(), other);
+         },
+         false},
+        {"the manifest is gone",
+         [](const QTemporaryDir &dir) { QFile::remove(dir.filePath(kManifestFileName)); }, false},
+        {"never checked here, a record in the export claims it",
+         [&claim](const QTemporaryDir &dir) {
+             QFile::remove(verificationRecordPath(dir.path()));
+             writeFile(dir.filePath(".qorvin-verification.json"), claim);
+         },
+         false},
+        {"another export's record copied over this one's",
+         [](const QTemporaryDir &dir) {
+             QTemporaryDir other;
+             writeVerificationRecord(other.path(),
+                                     {QDateTime::currentDateTimeUtc(), verifyExport(dir.path())});
+             QFile::remove(verificationRecordPath(dir.path()));
+             QFile::copy(verificationRecordPath(other.path()), verificationRecordPath(dir.path()));
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        exportWithManifest(dir);
+        QCoro::waitFor(verifyAndRecord(dir.path()));
+        c.arrange(dir);
+        const ExportOverview overview = buildExportOverview(dir.path());
+        EXPECT_EQ(overview.lastVerification.has_value(), c.shown) << c.name;
+    }
+}
+
+TEST(ExportOverview, RecordingsThatAreLinksAreNamedNeverOpened) {
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    writeFile(dir.filePath("a.lmr"), recording(kNight));
+    writeFile(outside.filePath("elsewhere.lmr"), recording(kNight + kHour));
+    QFile::link(outside.filePath("elsewhere.lmr"), dir.filePath("leak.lmr"));
+    QFile::link("/etc/hostname", dir.filePath("host.lmr"));
+    QFile::link("/proc/self/pagemap", dir.filePath("endless.lmr"));
+
+    const ExportOverview overview = buildExportOverview(dir.path());
+    ASSERT_EQ(overview.recordings.size(), 1);
+    EXPECT_EQ(overview.recordings[0].file, "a.lmr");
+    EXPECT_EQ(overview.skippedLinks, (QStringList{"endless.lmr", "host.lmr", "leak.lmr"}));
+    EXPECT_EQ(overview.totalSize, overview.recordings[0].size);
+    EXPECT_TRUE(overview.outputs.isEmpty());
 }
 
 TEST(ExportOverview, WhatCannotBeReadIsSaidNotTrusted) {
@@ -247,12 +322,12 @@ TEST(ExportOverview, WhatCannotBeReadIsSaidNotTrusted) {
         writeFile(dir.filePath("a.lmr"), recording(kNight));
         writeFile(dir.filePath(kManifestFileName), c.manifest);
         writeFile(dir.filePath("report.json"), c.report);
-        writeFile(dir.filePath(kVerificationFileName), c.verification);
+        // Written by someone else into the export: not this computer's check.
+        writeFile(dir.filePath(".qorvin-verification.json"), c.verification);
         const ExportOverview overview = buildExportOverview(dir.path());
         EXPECT_EQ(std::holds_alternative<InvalidManifest>(overview.manifest), c.manifestInvalid)
             << c.name;
         EXPECT_EQ(overview.report.state, c.report_) << c.name;
-        // A record that contradicts itself is not shown as the last result.
         EXPECT_FALSE(overview.lastVerification) << c.name;
         EXPECT_EQ(overview.recordings.size(), 1) << c.name;
     }

@@ -22,6 +22,7 @@ Faults come from the state's "smpFaults" list, each {"command": NAME, "fault": K
 an optional "times" like the mcumgr surface's failures. NAME is one of echo, reset, datetime,
 stat, "image list", "image test", "image confirm", "image upload" (a prefix matches). KIND:
   badCrc   the answer's checksum is wrong
+  flood    the answer comes after "count" copies of it with a wrong checksum
   drop     no answer
   slow     the answer comes after "delay" seconds
   rc       the answer is {"rc": "rc"}
@@ -176,6 +177,12 @@ class Recorder:
         if self.link and os.path.lexists(self.link):
             os.unlink(self.link)
 
+    def write_all(self, data):
+        # Blocks while the pseudo-terminal is full, until the client reads.
+        view = memoryview(data)
+        while view:
+            view = view[os.write(self.master, view):]
+
     def handle(self, packet, locked_state, sim):
         if len(packet) < 8:
             return
@@ -196,7 +203,7 @@ class Recorder:
             name = command_name(op, group, command, body if isinstance(body, dict) else {})
             fault = take_fault(state, name, body if isinstance(body, dict) else {})
             answer = None
-            if fault is None or fault.get("fault") in ("badCrc", "slow", "newPath"):
+            if fault is None or fault.get("fault") in ("badCrc", "flood", "slow", "newPath"):
                 answer = self.serve(state, sim, name, body)
         kind = fault.get("fault") if fault else None
         if kind == "drop":
@@ -216,6 +223,8 @@ class Recorder:
         header = bytes([(version << 3) | (op + 1), flags]) + len(data).to_bytes(2, "big") + \
             group.to_bytes(2, "big") + bytes([sequence, command])
         frames = encode_frames(header + data, corrupt=kind == "badCrc")
+        if kind == "flood":
+            self.write_all(encode_frames(header + data, corrupt=True) * fault.get("count", 1000))
         os.write(self.master, frames)
         if name == "reset" and answer == {}:
             self.restart(fault, locked_state)

@@ -1,6 +1,7 @@
 #include "auth/views/sign_in_page_process.h"
 
 #include "app_logger.h"
+#include "auth/sign_in_answer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,19 +141,21 @@ void SignInPageProcess::readAnswers() {
             abandon(QStringLiteral("an answer line longer than 16 KB"));
             return;
         }
-        const QString line = QString::fromUtf8(raw).trimmed();
-        const QString answer = line.section(u' ', 0, 0);
-        const QString rest = line.section(u' ', 1);
-        if (answer == QStringLiteral("loaded")) {
-            Q_EMIT loadFinished(rest == QStringLiteral("1"));
-        } else if (answer == QStringLiteral("redirect")) {
+        const SignInAnswer answer = readSignInAnswer(raw);
+        switch (answer.kind) {
+        case SignInAnswer::Kind::loaded:
+            Q_EMIT loadFinished(answer.loadedOk);
+            break;
+        case SignInAnswer::Kind::redirect:
             answered_ = true;
-            Q_EMIT redirected(QUrl(rest, QUrl::StrictMode));
+            Q_EMIT redirected(answer.redirect);
             return;
-        } else if (answer == QStringLiteral("closed")) {
+        case SignInAnswer::Kind::closed:
             answered_ = true;
             Q_EMIT closed();
             return;
+        case SignInAnswer::Kind::unknown:
+            break;
         }
     }
 }

@@ -87,6 +87,25 @@ void SmpClient::portFailed(const QString &what) {
         QStringLiteral("the recorder's port %1 failed while %2: %3").arg(portPath_, what, reason));
 }
 
+void SmpClient::noteFault(qint64 count, const QString &reason, const QByteArray &frame) {
+    faultCount_ += count;
+    lastFault_ = reason;
+    lastFaultFrame_ = frame;
+}
+
+void SmpClient::logFaults() {
+    if (faultCount_ == 0)
+        return;
+    // One line per request: a recorder that sends nothing but damage must not rotate the log.
+    qDebug().noquote() << QStringLiteral("SMP: %1 damaged frame(s) or answer(s) from %2 during "
+                                         "one request; the last: %3 (%4)")
+                              .arg(faultCount_)
+                              .arg(portPath_, lastFault_,
+                                   QString::fromLatin1(lastFaultFrame_.toPercentEncoding()));
+    faultCount_ = 0;
+    lastFaultFrame_.clear();
+}
+
 void SmpClient::drain() {
     const QByteArray bytes = port_.readAll();
     bytesReceived_ += bytes.size();
@@ -108,6 +127,7 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
         ~Release() {
             if (!client)
                 return;
+            client->logFaults();
             client->busy_ = false;
             Q_EMIT client->idle();
         }
@@ -130,6 +150,7 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
 
         std::optional<QCborMap> answer;
         lastFault_.clear();
+        lastFaultFrame_.clear();
         for (int attempt = 1; attempt <= options_.attempts && !answer; ++attempt) {
             if (port_.write(line) != line.size())
                 portFailed(QStringLiteral("sending"));
@@ -166,15 +187,12 @@ QCoro::Task<std::optional<QCborMap>> SmpClient::awaitAnswer(SmpHeader request,
     waited.start();
     for (;;) {
         drain();
-        for (const QString &fault : decoder_.takeFaults()) {
-            qDebug().noquote() << "SMP: dropped a frame from" << portPath_ << ":" << fault;
-            lastFault_ = fault;
-        }
+        if (const SmpFaults faults = decoder_.takeFaults(); faults.count > 0)
+            noteFault(faults.count, faults.last, faults.lastFrame);
         while (decoder_.hasPacket()) {
             const auto read = readSmpAnswer(decoder_.takePacket());
             if (const QString *problem = std::get_if<QString>(&read)) {
-                qDebug().noquote() << "SMP: ignored an answer from" << portPath_ << ":" << *problem;
-                lastFault_ = *problem;
+                noteFault(1, *problem, {});
                 continue;
             }
             const SmpAnswer &answer = std::get<SmpAnswer>(read);

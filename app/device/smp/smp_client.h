@@ -61,6 +61,8 @@ private:
     QCoro::Task<std::optional<QCborMap>> awaitAnswer(SmpHeader request,
                                                      std::chrono::milliseconds timeout);
     void drain();
+    void noteFault(qint64 count, const QString &reason, const QByteArray &frame);
+    void logFaults();
     [[noreturn]] void portFailed(const QString &what);
 
     QString portPath_;
@@ -68,8 +70,11 @@ private:
     QSerialPort port_;
     SmpFrameDecoder decoder_;
     quint8 sequence_ = 0;
-    // The last damaged frame or answer seen during the current request, for its error.
+    // Damaged frames and answers seen during the current request: how many and the last one,
+    // for its error and for one log line when it ends.
+    qint64 faultCount_ = 0;
     QString lastFault_;
+    QByteArray lastFaultFrame_;
     bool busy_ = false;
     qint64 bytesSent_ = 0;
     qint64 bytesReceived_ = 0;

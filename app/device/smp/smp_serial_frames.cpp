@@ -2,6 +2,8 @@
 
 #include "device/smp/smp_crc16.h"
 
+#include <utility>
+
 namespace qorvin {
 
 namespace {
@@ -67,17 +69,17 @@ void SmpFrameDecoder::frame(QByteArrayView line) {
         return;
     if (start) {
         if (underWay_)
-            fault(QStringLiteral("packet cut short by a new one"));
+            fault(QStringLiteral("packet cut short by a new one"), line);
         assembling_.clear();
         underWay_ = true;
     } else if (!underWay_) {
-        fault(QStringLiteral("continuation without a packet"));
+        fault(QStringLiteral("continuation without a packet"), line);
         return;
     }
     const auto decoded = QByteArray::fromBase64Encoding(line.sliced(2).toByteArray(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
-        fault(QStringLiteral("frame is not base64"));
+        fault(QStringLiteral("frame is not base64"), line);
         underWay_ = false;
         return;
     }
@@ -91,14 +93,14 @@ void SmpFrameDecoder::frame(QByteArrayView line) {
         return;
     underWay_ = false;
     if (received > length || length < 2) {
-        fault(QStringLiteral("packet longer than its length"));
+        fault(QStringLiteral("packet longer than its length"), line);
         return;
     }
     const QByteArrayView body = QByteArrayView(assembling_).sliced(2, length - 2);
     const quint16 sent = static_cast<quint16>((static_cast<quint8>(assembling_[length]) << 8) |
                                               static_cast<quint8>(assembling_[length + 1]));
     if (smpCrc16(body) != sent) {
-        fault(QStringLiteral("checksum mismatch"));
+        fault(QStringLiteral("checksum mismatch"), line);
         return;
     }
     // Nobody is reading: keep the newest few, not everything a chatty line sends.
@@ -107,14 +109,14 @@ void SmpFrameDecoder::frame(QByteArrayView line) {
     packets_.append(body.toByteArray());
 }
 
-void SmpFrameDecoder::fault(const QString &text) {
-    faults_.append(text);
+void SmpFrameDecoder::fault(const QString &text, QByteArrayView line) {
+    ++faults_.count;
+    faults_.last = text;
+    faults_.lastFrame = line.first(qMin(line.size(), kFaultExcerpt)).toByteArray();
 }
 
-QStringList SmpFrameDecoder::takeFaults() {
-    QStringList faults;
-    faults.swap(faults_);
-    return faults;
+SmpFaults SmpFrameDecoder::takeFaults() {
+    return std::exchange(faults_, SmpFaults{});
 }
 
 void SmpFrameDecoder::reset() {

@@ -22,6 +22,16 @@ inline constexpr char kContinuation[] = {0x04, 0x14};
 // does not fit the 16-bit length.
 QList<QByteArray> encodeSmpFrames(QByteArrayView packet, qsizetype frameLimit = smp::kFrameLimit);
 
+// Damaged frames seen since they were last taken: how many, and the last one. A line that
+// sends nothing but damage costs a count, not a list.
+struct SmpFaults {
+    qint64 count = 0;
+    // Why the last one was dropped ("checksum mismatch", ...).
+    QString last;
+    // The first bytes of the last one's line.
+    QByteArray lastFrame;
+};
+
 // Collects packets from the bytes a serial line delivers, in whatever pieces they arrive.
 // Lines without a frame marker (console output sharing the line) are skipped; a continuation
 // without a packet under way, a frame that is not base64, a length overrun or a checksum
@@ -31,26 +41,28 @@ public:
     // A line longer than this is not a frame; it is skipped up to its end.
     static constexpr qsizetype kMaxLine = 4096;
     static constexpr qsizetype kMaxQueued = 16;
+    // How much of a damaged frame is kept to show.
+    static constexpr qsizetype kFaultExcerpt = 48;
 
     // Takes more bytes; complete packets (body without length and checksum) are queued.
     void feed(QByteArrayView bytes);
     bool hasPacket() const { return !packets_.isEmpty(); }
     QByteArray takePacket() { return packets_.takeFirst(); }
-    // Faults seen since the last call, as short texts ("checksum mismatch", ...); cleared.
-    QStringList takeFaults();
+    // Faults seen since the last call; cleared.
+    SmpFaults takeFaults();
     // Forgets a packet under way and any partial line.
     void reset();
 
 private:
     void frame(QByteArrayView line);
-    void fault(const QString &text);
+    void fault(const QString &text, QByteArrayView line);
 
     QByteArray line_;
     bool skippingLine_ = false;
     QByteArray assembling_;
     bool underWay_ = false;
     QList<QByteArray> packets_;
-    QStringList faults_;
+    SmpFaults faults_;
 };
 
 } // namespace qorvin

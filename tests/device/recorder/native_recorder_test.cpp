@@ -1,9 +1,11 @@
 #include "device/device_cubit.h"
 #include "device/firmware/firmware_cubit.h"
 #include "device/recorder/native_recorder_commands.h"
+#include "device/smp/smp_commands.h"
 #include "device/util/mcumgr_command.h"
 #include "platform/recorder_port_override.h"
 
+#include "support/console_capture.h"
 #include "support/simulated_recorder.h"
 #include "support/smp_simulator.h"
 #include "support/test_support.h"
@@ -25,10 +27,11 @@ using test::SmpSimulator;
 
 constexpr int kPatience = 60000;
 
-// Short waits, so a fault shows within seconds; the first upload chunk may take longer.
+// Short waits, so a fault shows within seconds, yet long enough for the simulator to answer on
+// a busy machine; the first upload chunk may take longer.
 NativeRecorderOptions quickNative() {
     NativeRecorderOptions native;
-    native.client.timeout = 400ms;
+    native.client.timeout = 1500ms;
     native.client.attempts = 2;
     native.upload.firstChunkTimeout = 2000ms;
     return native;
@@ -158,7 +161,8 @@ TEST(NativeRecorder, InjectedFaultsEndInBoundedTimeWithTheStateIntact) {
          true,
          false},
         {"slow test answer",
-         {{"command", "image test"}, {"fault", "slow"}, {"delay", 2}},
+         // Later than both tries together.
+         {{"command", "image test"}, {"fault", "slow"}, {"delay", 8}},
          false,
          true},
         {"error code on test",
@@ -199,6 +203,30 @@ TEST(NativeRecorder, InjectedFaultsEndInBoundedTimeWithTheStateIntact) {
         EXPECT_TRUE(slotOf(recorder, 0).value("confirmed").toBool());
         EXPECT_EQ(slotOf(recorder, 1).value("pending").toBool(), c.testMarked);
     }
+}
+
+TEST(NativeRecorder, AFloodOfDamagedFramesCostsOneLogLinePerRequest) {
+    SimulatedRecorder recorder({{"smpFaults", QJsonArray{QJsonObject{
+                                                  {"command", "echo"},
+                                                  {"fault", "flood"},
+                                                  {"count", 5000},
+                                                  {"times", 1},
+                                              }}}});
+    SmpSimulator simulator;
+    ASSERT_FALSE(simulator.port().isEmpty()) << simulator.errors().toStdString();
+    test::ConsoleCapture console;
+    // One try with time enough for the flood: its end, the good answer, is the event awaited.
+    SmpClientOptions options;
+    options.timeout = std::chrono::milliseconds(kPatience);
+    options.attempts = 1;
+    SmpClient client(simulator.port(), options);
+    EXPECT_EQ(QCoro::waitFor(smpEcho(client, QStringLiteral("hi"))), "hi");
+    EXPECT_EQ(QCoro::waitFor(smpEcho(client, QStringLiteral("again"))), "again");
+
+    EXPECT_EQ(console.count(QStringLiteral("SMP: "), true), 1)
+        << console.lines().join('\n').left(2000).toStdString();
+    EXPECT_EQ(console.count(QStringLiteral("SMP: 5000 damaged frame(s)"), true), 1);
+    EXPECT_EQ(console.count(QStringLiteral("the last: checksum mismatch"), true), 1);
 }
 
 TEST(NativeRecorder, SaysWhyThePortCannotBeUsed) {

@@ -56,7 +56,7 @@ TEST(SmpFrames, AShortPacketIsOneFrameByteForByte) {
     decoder.feed(kEchoFrame);
     ASSERT_TRUE(decoder.hasPacket());
     EXPECT_EQ(decoder.takePacket(), kEchoPacket);
-    EXPECT_TRUE(decoder.takeFaults().isEmpty());
+    EXPECT_EQ(decoder.takeFaults().count, 0);
 }
 
 TEST(SmpFrames, ALongPacketIsCutIntoFramesWithinTheLineLimit) {
@@ -124,13 +124,30 @@ TEST(SmpFrames, DamagedFramesAreDroppedWithAReason) {
         SCOPED_TRACE(c.name);
         SmpFrameDecoder decoder;
         decoder.feed(c.line);
-        EXPECT_EQ(decoder.takeFaults(), QStringList{QString::fromLatin1(c.fault)});
+        const SmpFaults faults = decoder.takeFaults();
+        EXPECT_EQ(faults.count, 1);
+        EXPECT_EQ(faults.last, QString::fromLatin1(c.fault));
         // After the fault, a good frame still comes through (the cut-short case has it).
         if (!decoder.hasPacket())
             decoder.feed(kEchoFrame);
         ASSERT_TRUE(decoder.hasPacket());
         EXPECT_EQ(decoder.takePacket(), kEchoPacket);
     }
+
+    // A flood of damaged frames costs a count and the last one, however long it goes on.
+    SmpFrameDecoder flooded;
+    QByteArray flood;
+    for (int i = 0; i < 100'000; ++i)
+        flood += badCrc;
+    flooded.feed(flood);
+    flooded.feed(QByteArray("\x04\x14"
+                            "AAAA\n"));
+    const SmpFaults faults = flooded.takeFaults();
+    EXPECT_EQ(faults.count, 100'001);
+    EXPECT_EQ(faults.last, "continuation without a packet");
+    EXPECT_EQ(faults.lastFrame, QByteArray("\x04\x14"
+                                           "AAAA"));
+    EXPECT_EQ(flooded.takeFaults().count, 0);
 
     // An endless line without newline is skipped, not kept.
     SmpFrameDecoder decoder;

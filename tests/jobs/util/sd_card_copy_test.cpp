@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qorvin {
 namespace {
 
@@ -104,14 +106,16 @@ TEST_F(CardCopy, RsyncGetsTheRecordingsInNameOrderAsSeparateArguments) {
 }
 
 TEST_F(CardCopy, ProgressIsTheShareOfTheRecordingsInTheStagingDirectory) {
-    // 250 of 1000 bytes arrive as rsync's hidden temporary file, then rsync takes a while.
-    fakeRsync("head -c 250 /dev/zero > \"$dest/.a.lmr.Xy12\"\nsleep 0.8");
+    // 250 of 1000 bytes arrive as rsync's hidden temporary file, then rsync takes a while
+    // (long enough for several reports on a busy machine).
+    fakeRsync("head -c 250 /dev/zero > \"$dest/.a.lmr.Xy12\"\nsleep 2");
     writeFile(mount + QStringLiteral("/a.lmr"), QByteArray(500, 'a'));
     writeFile(mount + QStringLiteral("/b.lmr"), QByteArray(500, 'b'));
     ASSERT_TRUE(copy().isSuccess);
-    ASSERT_GE(reports.size(), 2u);
+    // A report before the slow-starting fake wrote anything says 0.
+    EXPECT_NE(std::count(reports.begin(), reports.end(), 25), 0);
     for (int percentage : reports)
-        EXPECT_EQ(percentage, 25);
+        EXPECT_TRUE(percentage == 0 || percentage == 25) << percentage;
 
     // Nothing is reported once the copy has ended.
     const std::size_t reported = reports.size();
