@@ -59,8 +59,9 @@ TEST_F(SignInProgram, AnswersComeOnlyFromItsOwnChannel) {
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return !redirected.isEmpty() || !loaded.isEmpty(); }, 20000));
         EXPECT_EQ(!redirected.isEmpty(), c.redirected);
-        if (c.redirected)
+        if (c.redirected) {
             EXPECT_EQ(redirected.first().first().toUrl().query(), QStringLiteral("code=c&state=s"));
+        }
         EXPECT_EQ(!loaded.isEmpty() && loaded.first().first().toBool(), c.loadedFine);
         EXPECT_EQ(!loaded.isEmpty() && !loaded.first().first().toBool(), c.loadFailed);
         delete window;

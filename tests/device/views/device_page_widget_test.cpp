@@ -25,8 +25,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,10 +146,12 @@ TEST_F(DevicePage, RecorderCardFollowsTheState) {
     int registrations = 0;
     for (const Case &c : cases) {
         device_->disconnectDevice();
-        show({c.mayRegister, [&registrations]() -> QCoro::Task<> {
+        show({c.mayRegister,
+              [&registrations]() -> QCoro::Task<> {
                   ++registrations;
                   co_return;
-              }});
+              },
+              {}});
         if (c.state)
             device_->emit(DeviceState::connected(*c.state));
         DeviceConnectionWidget *card = page_->connectionWidget();
