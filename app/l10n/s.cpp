@@ -1086,8 +1086,8 @@ QString S::deviceFirmwareUnreadable() const {
 
 QString S::deviceRecorderBusy() const {
     return message("deviceRecorderBusy",
-                   QStringLiteral("The device is busy with another operation. Please wait until "
-                                  "it has finished and try again."));
+                   QStringLiteral("Another program is using the device. Please wait until it "
+                                  "has finished and try again."));
 }
 
 } // namespace qorvin

@@ -65,17 +65,28 @@ QCoro::Task<> pause(std::chrono::milliseconds duration) {
 
 FirmwareCubit::FirmwareCubit(FirmwareCubitOptions options, QObject *parent)
     : StateHolder<FirmwareState>(FirmwareState::initial(), parent)
-    , options_(std::move(options)) {}
+    , options_(std::move(options)) {
+    connect(this, &FirmwareCubit::uploadProgress, this, [this](qint64 acknowledged, qint64 total) {
+        uploadAcknowledged_ = acknowledged;
+        uploadTotal_ = total;
+    });
+}
+
+bool FirmwareCubit::isRunning() const {
+    return state().is<firmware_state::UpdateLoading>() ||
+           state().is<firmware_state::RollbackLoading>();
+}
 
 qint64 FirmwareCubit::now() const {
     return options_.now ? options_.now() : QDateTime::currentMSecsSinceEpoch();
 }
 
-std::shared_ptr<RecorderLock> FirmwareCubit::lockRecorder(const QStringList &conn) const {
-    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
-    if (!lock)
-        console(QStringLiteral("The recorder is busy with another operation; nothing sent"));
-    return lock;
+QCoro::Task<std::shared_ptr<RecorderLease>> FirmwareCubit::claimRecorder(QStringList conn) {
+    const RecorderClaim claim =
+        co_await recorder_access::claimForUser(connectionPort(conn), options_.lock);
+    if (!claim.granted())
+        console(QStringLiteral("Another program is using the recorder; nothing sent"));
+    co_return claim.lease;
 }
 
 QCoro::Task<std::unique_ptr<RecorderCommands>> FirmwareCubit::commandsFor(QStringList conn) {
@@ -112,8 +123,10 @@ QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn)
         emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
         co_return;
     }
-    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
-    if (!lock) {
+    std::shared_ptr<RecorderLease> lease = co_await claimRecorder(conn);
+    if (!self)
+        co_return;
+    if (!lease) {
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
@@ -128,7 +141,7 @@ QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn)
         end = FirmwareState::updateError(FirmwareErrorType::unknown);
     }
     // Given back before the end is told, so the device check that follows finds it free.
-    lock.reset();
+    lease.reset();
     if (self)
         emit(end);
 }
@@ -139,6 +152,8 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
     co_await commands->prepare();
 
     console(QStringLiteral("uploading file"));
+    uploadAcknowledged_ = 0;
+    uploadTotal_ = 0;
     const UploadProgress progress = [self](qint64 acknowledged, qint64 total) {
         if (self)
             Q_EMIT self->uploadProgress(acknowledged, total);
@@ -186,8 +201,10 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
-    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
-    if (!lock) {
+    std::shared_ptr<RecorderLease> lease = co_await claimRecorder(conn);
+    if (!self)
+        co_return;
+    if (!lease) {
         emit(FirmwareState::rollbackError(FirmwareErrorType::busy));
         co_return;
     }
@@ -200,7 +217,7 @@ QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     } catch (const std::exception &) {
         end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
     }
-    lock.reset();
+    lease.reset();
     if (self)
         emit(end);
 }
@@ -246,8 +263,10 @@ QCoro::Task<> FirmwareCubit::setTime(QStringList conn) {
 
 QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure) {
     QPointer<FirmwareCubit> self(this);
-    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
-    if (!lock) {
+    std::shared_ptr<RecorderLease> lease = co_await claimRecorder(conn);
+    if (!self)
+        co_return;
+    if (!lease) {
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
@@ -258,7 +277,7 @@ QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErro
     else
         result = co_await commands->setTimeNow();
     commands.reset();
-    lock.reset();
+    lease.reset();
     // A command that cannot be sent is a failure like any other: these run without anyone
     // waiting for them, so there is no caller to hand an error to.
     if (!result.ok()) {

@@ -37,6 +37,7 @@ RecorderReply failure(const SmpError &error, const QString &port) {
         break;
     case SmpError::Kind::protocol:
     case SmpError::Kind::refused:
+    case SmpError::Kind::abandoned:
         reply.status = RecorderReply::Status::failed;
         break;
     }

@@ -514,8 +514,7 @@ TEST_F(DevicePage, ListenerReactions) {
          "This file is not a firmware image. Please upload a .bin firmware file for the device.",
          true},
         {FirmwareState::rollbackError(FirmwareErrorType::busy),
-         "The device is busy with another operation. Please wait until it has finished and try "
-         "again.",
+         "Another program is using the device. Please wait until it has finished and try again.",
          true},
     };
     show();
