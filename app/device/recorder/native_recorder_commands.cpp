@@ -222,7 +222,7 @@ QCoro::Task<RecorderReply> NativeRecorderCommands::echo(QString text) {
 
 QCoro::Task<RecorderReply> NativeRecorderCommands::setTimeNow() {
     try {
-        co_await smpSetDateTime(*client_, QDateTime::currentDateTimeUtc());
+        co_await smpSetDateTime(*client_, QDateTime::currentDateTime());
     } catch (const SmpError &error) {
         co_return failure(error, client_->portPath());
     }
