@@ -9,6 +9,7 @@
 #include "device/firmware/views/firmware_drop_area.h"
 #include "device/firmware/views/firmware_update_widget.h"
 #include "device/views/device_home.h"
+#include "material_icons.h"
 
 #include "support/job_test_support.h"
 #include "support/simulated_recorder.h"
@@ -25,8 +26,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,15 +179,16 @@ TEST_F(DevicePage, BatteryIconAndTextFollowTheVoltage) {
         QString text;
     };
     const std::vector<Case> cases{
-        {4130, "battery_full", "100%"},   {4129, "battery_6_bar", "90%"},
-        {3599, "battery_0_bar", "Empty"}, {3600, "battery_1_bar", "20%"},
-        {0, "battery_alert", "Error"},
+        {4130, "battery_full", "100%"},      {4129, "battery_6_bar", "90%"},
+        {3599, "battery_0_bar", "Empty"},    {3600, "battery_1_bar", "20%"},
+        {0, "battery_alert_sharp", "Error"},
     };
     show();
     for (const Case &c : cases) {
         device_->emit(DeviceState::connected(connectedFields(c.voltage)));
         DeviceConnectionWidget *card = page_->connectionWidget();
         EXPECT_EQ(card->batteryIcon()->property("iconName").toString(), c.icon) << c.voltage;
+        EXPECT_FALSE(material_icons::glyph(c.icon).isEmpty()) << "the font draws " << c.voltage;
         EXPECT_EQ(card->batteryText()->text(), c.text) << c.voltage;
         EXPECT_EQ(card->batteryIcon()->accessibleName(), c.text) << c.voltage;
     }
