@@ -156,6 +156,11 @@ TEST(UserComesFirst, WhateverTheAppIsDoingTheUsersActionRuns) {
             if (what == InFlight::checkOnTheTool)
                 changes.insert("failures", QJsonArray{QJsonObject{{"command", "stat qorvin_stats"},
                                                                   {"delay", 600}}});
+            const bool lasts = action == UserAction::rollback || action == UserAction::update;
+            // The recorder takes 2 s to restart, so the action holds it across the polling's
+            // ticks however fast the machine is.
+            if (what == InFlight::attachPolling && lasts)
+                changes.insert("restartSeconds", 2);
             if (builtIn)
                 changes.insert("smpFaults",
                                QJsonArray{QJsonObject{{"command", "stat"}, {"fault", "drop"}}});
@@ -233,7 +238,6 @@ TEST(UserComesFirst, WhateverTheAppIsDoingTheUsersActionRuns) {
                                                                    : "image confirm";
                 EXPECT_TRUE(calls.join(',').contains(sent)) << calls.join(',').toStdString();
             }
-            const bool lasts = action == UserAction::rollback || action == UserAction::update;
             if (what == InFlight::attachPolling && lasts) {
                 EXPECT_GT(console.count("this check is skipped", true), 0)
                     << "a tick during the action skipped";
