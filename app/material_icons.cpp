@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace qorvin::material_icons {
 
@@ -24,7 +25,12 @@ const QHash<QString, char32_t> &glyphs() {
 } // namespace
 
 QString glyph(const QString &name) {
-    const auto found = glyphs().constFind(name);
+    auto found = glyphs().constFind(name);
+    // The font ships the filled style only: a style variant (battery_alert_sharp) is drawn with
+    // its filled glyph.
+    static const QRegularExpression variant(QStringLiteral("_(sharp|outlined|rounded)$"));
+    if (found == glyphs().constEnd())
+        found = glyphs().constFind(QString(name).remove(variant));
     if (found == glyphs().constEnd())
         return {};
     const char32_t codepoint = *found;

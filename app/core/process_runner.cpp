@@ -63,6 +63,12 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
         refused.errorString = QStringLiteral("the application is stopping");
         co_return refused;
     }
+    if (options.stop && options.stop->isRequested()) {
+        ProcessResult cancelled;
+        cancelled.cancelled = true;
+        cancelled.errorString = QStringLiteral("stopped before it started");
+        co_return cancelled;
+    }
     // Closing the application is an orderly stop too: the children's groups end with it.
     static const bool stopOnQuit = [] {
         if (QCoreApplication *app = QCoreApplication::instance())
@@ -127,6 +133,18 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
         });
         limit.start(options.timeLimit);
     }
+    if (options.stop)
+        QObject::connect(options.stop.data(), &StopRequest::requested, process.get(),
+                         [raw = process.get()] {
+                             if (raw->state() == QProcess::NotRunning)
+                                 return;
+                             raw->setProperty("qorvinCancelled", true);
+                             if (raw->processId() > 0)
+                                 signalGroup(raw, SIGKILL);
+                             else
+                                 QObject::connect(raw, &QProcess::started, raw,
+                                                  [raw] { signalGroup(raw, SIGKILL); });
+                         });
     QFuture<void> done = ended->future();
     co_await done;
     children().running.remove(process.get());
@@ -142,6 +160,7 @@ QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
     result.stdErr = QString::fromUtf8(stdErr.text());
     result.stopped = process->property("qorvinStopped").toBool();
     result.timedOut = process->property("qorvinTimedOut").toBool();
+    result.cancelled = process->property("qorvinCancelled").toBool();
     co_return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/stop_request.h"
+
 #include <QCoroTask>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -23,6 +26,8 @@ struct ProcessResult {
     bool stopped = false;
     // The program was killed because it ran past its time limit.
     bool timedOut = false;
+    // The program was killed (or never started) because its caller asked it to stop.
+    bool cancelled = false;
 
     bool succeeded() const { return started && exitCode == 0; }
 };
@@ -35,6 +40,9 @@ struct ProcessOptions {
     qsizetype keptBytesPerEnd = 4 << 20;
     // How long the program may run before its process group is killed; zero for no limit.
     std::chrono::milliseconds timeLimit{0};
+    // When requested, the program's process group is killed at once (for work that may be
+    // abandoned half-way, such as a read-only query).
+    QPointer<StopRequest> stop;
 };
 
 // Runs a program with an argument list (never through a shell) and waits, without blocking the

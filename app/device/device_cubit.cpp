@@ -109,15 +109,30 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     if (!self)
         co_return;
     console(QStringLiteral("Connecting to device"));
-    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
-    if (!lock) {
-        console(QStringLiteral("The recorder is busy with another operation"));
+    const RecorderClaim claim = recorder_access::claimForCheck(connectionPort(conn), options_.lock);
+    if (claim.outcome == RecorderClaim::Outcome::inUseHere) {
+        // The user's action (or a check already under way) has it; this one is not needed.
+        console(QStringLiteral("The recorder is in use here; this check is skipped"));
+        co_return;
+    }
+    if (claim.outcome == RecorderClaim::Outcome::busyElsewhere) {
+        console(QStringLiteral("Another program is using the recorder"));
         setRecorderProblem(RecorderProblemKind::operation, S().deviceRecorderBusy());
         co_return;
     }
+    std::shared_ptr<RecorderLease> lease = claim.lease;
+    // The user asks for the recorder: the command under way ends, and so does this check.
+    QObject::connect(&lease->yieldRequest(), &StopRequest::requested, &lease->yieldRequest(),
+                     [raw = commands.get()] { raw->abandon(); });
+    const auto steppedAside = [&lease] {
+        if (!lease->mustYield())
+            return false;
+        console(QStringLiteral("The check steps aside for the user's action"));
+        return true;
+    };
 
     const RecorderAnswer<double> stats = co_await commands->readVoltage();
-    if (!self)
+    if (!self || steppedAside())
         co_return;
     if (stats.reply.status == RecorderReply::Status::unavailable) {
         // Said once per check: the attempt ends here, before any further command.
@@ -142,8 +157,8 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
             co_return;
         }
         // Nobody is kept from the recorder while this check waits.
+        lease.reset();
         commands.reset();
-        lock.reset();
         co_await pause(options_.nmpRetryDelay);
         if (self) {
             retrying = true;
@@ -154,7 +169,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     setRecorderProblem(RecorderProblemKind::none, QString());
 
     const RecorderAnswer<QString> cpu = co_await commands->readCpuID();
-    if (!self)
+    if (!self || steppedAside())
         co_return;
     if (!cpu.reply.ok()) {
         console(QStringLiteral("Error getting cpu stats"));
@@ -163,7 +178,7 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     }
 
     const RecorderAnswer<RecorderImages> images = co_await commands->listImages();
-    if (!self)
+    if (!self || steppedAside())
         co_return;
     if (!images.reply.ok()) {
         console(QStringLiteral("Error getting device versions"));

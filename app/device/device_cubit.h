@@ -6,7 +6,7 @@
 #include "device/recorder/recorder_transport.h"
 #include "device/util/get_mcumgr_binary.h"
 #include "device/util/mcumgr_command.h"
-#include "device/util/recorder_lock.h"
+#include "device/util/recorder_access.h"
 #include "platform/recorder_port.h"
 
 #include <QCoroTask>
@@ -39,16 +39,17 @@ struct DeviceCubitOptions {
     // The application checks at once; a caller that wants to hear the first check's end
     // connects first and starts it itself.
     bool checkOnCreation = true;
-    // A check has the recorder to itself while it asks; one that finds another operation
-    // (a firmware sequence, here or in another process) under way leaves the state as it is.
+    // How a check takes the recorder's cross-process lock while it asks (see recorder_access:
+    // within this process the user's actions come first).
     RecorderLocking lock = lockEachOperation();
     McumgrTimeLimits timeLimits;
 };
 
 // Knows whether the recorder is attached and, when it is, what it reports. It checks at
 // construction, on USB attach (polling) and detach, on request and after firmware operations.
-// A check that finds the recorder taken by another operation (another check, a firmware
-// sequence, here or in another process) ends at once and leaves the state as it is.
+// A check is background work: it finds the recorder in use in this process (the user's action,
+// another check) and skips, or steps aside when the user asks for the recorder, leaving the
+// state as it is. Only another program holding the recorder shows as a problem.
 class DeviceCubit : public StateHolder<DeviceState> {
     Q_OBJECT
 public:
@@ -105,7 +106,7 @@ public:
     bool isChecking() const { return checksRunning_ > 0; }
     // Why the last check could not reach the recorder: the tool cannot be run (its path and the
     // system's reason), the port is refused or busy, the recorder does not answer, or another
-    // operation has the recorder. Empty when it was reached.
+    // program has the recorder. Empty when it was reached.
     QString recorderProblem() const { return recorderProblem_; }
     RecorderProblemKind recorderProblemKind() const { return recorderProblemKind_; }
 

@@ -7,6 +7,7 @@
 #include "jobs/job_wait.h"
 #include "store/directory_services.h"
 
+#include <QDebug>
 #include <QDir>
 
 namespace qorvin {
@@ -56,8 +57,10 @@ QCoro::Task<> JobsCubit::analyseAfter(ExtractorCubit *job, QString exportDir) {
     try {
         if (DirectoryService(exportDir).readDirectoryErrorLog(exportDir))
             co_return;
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // An unreadable log still means the export is in error.
+        qDebug().noquote() << QStringLiteral("Error during extraction or analysis: ") +
+                                  QString::fromUtf8(error.what());
         co_return;
     }
     analyze({exportDir});

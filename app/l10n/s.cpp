@@ -1173,8 +1173,8 @@ QString S::deviceFirmwareUnreadable() const {
 
 QString S::deviceRecorderBusy() const {
     return message("deviceRecorderBusy",
-                   QStringLiteral("The device is busy with another operation. Please wait until "
-                                  "it has finished and try again."));
+                   QStringLiteral("Another program is using the device. Please wait until it "
+                                  "has finished and try again."));
 }
 
 } // namespace qorvin

@@ -1085,7 +1085,7 @@
     </message>
     <message>
         <source>deviceRecorderBusy</source>
-        <translation>Das Gerät ist mit einem anderen Vorgang beschäftigt. Bitte warten Sie, bis er beendet ist, und versuchen Sie es erneut.</translation>
+        <translation>Ein anderes Programm verwendet das Gerät. Bitte warten Sie, bis es fertig ist, und versuchen Sie es erneut.</translation>
     </message>
 </context>
 </TS>

@@ -1085,7 +1085,7 @@
     </message>
     <message>
         <source>deviceRecorderBusy</source>
-        <translation>The device is busy with another operation. Please wait until it has finished and try again.</translation>
+        <translation>Another program is using the device. Please wait until it has finished and try again.</translation>
     </message>
 </context>
 </TS>

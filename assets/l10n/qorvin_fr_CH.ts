@@ -1085,7 +1085,7 @@
     </message>
     <message>
         <source>deviceRecorderBusy</source>
-        <translation>Le dispositif est occupé par une autre opération. Veuillez attendre qu&apos;elle soit terminée et réessayer.</translation>
+        <translation>Un autre programme utilise le dispositif. Veuillez attendre qu&apos;il ait terminé et réessayer.</translation>
     </message>
 </context>
 </TS>

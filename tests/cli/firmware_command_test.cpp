@@ -207,7 +207,7 @@ TEST(FirmwareAndMaintenanceCommands, TwoUpdatesAtOnceNeverInterleave) {
     EXPECT_EQ(first.state(), QProcess::Running) << "the second did not wait for the first";
     EXPECT_EQ(second.exitCode(), 5) << "the recorder is busy";
     EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
-                    .contains("The device is busy with another operation."));
+                    .contains("Another program is using the device."));
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
 

@@ -159,8 +159,8 @@ TEST(DeviceCubitWithSimulator, AFailingCommandLeavesTheStateAsItWas) {
     }
 }
 
-// While another operation (a firmware sequence, another check, another process) has the
-// recorder, a check asks it nothing and leaves the state as it is.
+// While another program has the recorder, a check asks it nothing, leaves the state as it is and
+// says why.
 TEST(DeviceCubitWithSimulator, ACheckLeavesARecorderInUseAlone) {
     SimulatedRecorder recorder;
     std::shared_ptr<RecorderLock> other = RecorderLock::tryAcquire("/dev/ttySIM0");
@@ -174,8 +174,8 @@ TEST(DeviceCubitWithSimulator, ACheckLeavesARecorderInUseAlone) {
     EXPECT_TRUE(cubit.state().isInitial());
     EXPECT_TRUE(recorder.calls().isEmpty());
     EXPECT_EQ(cubit.recorderProblem(),
-              "The device is busy with another operation. Please wait until it has finished "
-              "and try again.");
+              "Another program is using the device. Please wait until it has finished and try "
+              "again.");
 
     other.reset();
     cubit.checkForDevice();

@@ -231,7 +231,8 @@ def run_command(state, words):
             return f"datetime: {state.get('clock') or ''}\n"
         value = words[1]
         if value == "now":
-            value = datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds")
+            # The tool's "now": local wall time with its offset from UTC.
+            value = datetime.datetime.now().astimezone().isoformat(timespec="seconds")
         state["clock"] = value
         return ""
     raise Fail(f"Error: unknown command: {' '.join(words)}", 2)

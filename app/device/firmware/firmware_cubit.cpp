@@ -78,17 +78,28 @@ QCoro::Task<> pause(std::chrono::milliseconds duration) {
 
 FirmwareCubit::FirmwareCubit(FirmwareCubitOptions options, QObject *parent)
     : StateHolder<FirmwareState>(FirmwareState::initial(), parent)
-    , options_(std::move(options)) {}
+    , options_(std::move(options)) {
+    connect(this, &FirmwareCubit::uploadProgress, this, [this](qint64 acknowledged, qint64 total) {
+        uploadAcknowledged_ = acknowledged;
+        uploadTotal_ = total;
+    });
+}
+
+bool FirmwareCubit::isRunning() const {
+    return state().is<firmware_state::UpdateLoading>() ||
+           state().is<firmware_state::RollbackLoading>();
+}
 
 qint64 FirmwareCubit::now() const {
     return options_.now ? options_.now() : QDateTime::currentMSecsSinceEpoch();
 }
 
-std::shared_ptr<RecorderLock> FirmwareCubit::lockRecorder(const QStringList &conn) const {
-    std::shared_ptr<RecorderLock> lock = options_.lock(connectionPort(conn));
-    if (!lock)
-        console(QStringLiteral("The recorder is busy with another operation; nothing sent"));
-    return lock;
+QCoro::Task<std::shared_ptr<RecorderLease>> FirmwareCubit::claimRecorder(QStringList conn) {
+    const RecorderClaim claim =
+        co_await recorder_access::claimForUser(connectionPort(conn), options_.lock);
+    if (!claim.granted())
+        console(QStringLiteral("Another program is using the recorder; nothing sent"));
+    co_return claim.lease;
 }
 
 QCoro::Task<std::unique_ptr<RecorderCommands>> FirmwareCubit::commandsFor(QStringList conn) {
@@ -128,9 +139,11 @@ QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn)
         emit(FirmwareState::updateError(FirmwareErrorType::notAnImage));
         co_return;
     }
-    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
-    if (!lock) {
-        lastFailure_ = {FirmwareFailure::Cause::operationBusy, QStringLiteral("upload"), {}};
+    std::shared_ptr<RecorderLease> lease = co_await claimRecorder(conn);
+    if (!self)
+        co_return;
+    if (!lease) {
+        lastFailure_ = {FirmwareFailure::Cause::portBusy, QStringLiteral("upload"), {}};
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
@@ -151,7 +164,7 @@ QCoro::Task<> FirmwareCubit::startFirmwareUpdate(QString path, QStringList conn)
         end = FirmwareState::updateError(FirmwareErrorType::unknown);
     }
     // Given back before the end is told, so the device check that follows finds it free.
-    lock.reset();
+    lease.reset();
     if (self)
         emit(end);
 }
@@ -164,6 +177,8 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
     console(QStringLiteral("uploading file"));
     if (self)
         Q_EMIT self->stepStarted(QStringLiteral("upload"));
+    uploadAcknowledged_ = 0;
+    uploadTotal_ = 0;
     const UploadProgress progress = [self](qint64 acknowledged, qint64 total) {
         if (self)
             Q_EMIT self->uploadProgress(acknowledged, total);
@@ -224,9 +239,11 @@ QCoro::Task<> FirmwareCubit::updateSequence(QString path, QStringList conn) {
 QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
     QPointer<FirmwareCubit> self(this);
     lastFailure_ = {};
-    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
-    if (!lock) {
-        lastFailure_ = {FirmwareFailure::Cause::operationBusy, QStringLiteral("list"), {}};
+    std::shared_ptr<RecorderLease> lease = co_await claimRecorder(conn);
+    if (!self)
+        co_return;
+    if (!lease) {
+        lastFailure_ = {FirmwareFailure::Cause::portBusy, QStringLiteral("list"), {}};
         emit(FirmwareState::rollbackError(FirmwareErrorType::busy));
         co_return;
     }
@@ -244,7 +261,7 @@ QCoro::Task<> FirmwareCubit::startFirmwareRollback(QStringList conn) {
         lastFailure_ = {FirmwareFailure::Cause::other, {}, QString::fromStdString(error.what())};
         end = FirmwareState::rollbackError(FirmwareErrorType::unknown);
     }
-    lock.reset();
+    lease.reset();
     if (self)
         emit(end);
 }
@@ -300,9 +317,11 @@ QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErro
     QPointer<FirmwareCubit> self(this);
     const QString step = reset ? QStringLiteral("reset") : QStringLiteral("time");
     lastFailure_ = {};
-    std::shared_ptr<RecorderLock> lock = lockRecorder(conn);
-    if (!lock) {
-        lastFailure_ = {FirmwareFailure::Cause::operationBusy, step, {}};
+    std::shared_ptr<RecorderLease> lease = co_await claimRecorder(conn);
+    if (!self)
+        co_return;
+    if (!lease) {
+        lastFailure_ = {FirmwareFailure::Cause::portBusy, step, {}};
         emit(FirmwareState::updateError(FirmwareErrorType::busy));
         co_return;
     }
@@ -313,7 +332,7 @@ QCoro::Task<> FirmwareCubit::runAlone(QStringList conn, bool reset, FirmwareErro
     else
         result = co_await commands->setTimeNow();
     commands.reset();
-    lock.reset();
+    lease.reset();
     // A command that cannot be sent is a failure like any other: these run without anyone
     // waiting for them, so there is no caller to hand an error to.
     if (!result.ok()) {

@@ -6,7 +6,7 @@
 #include "device/recorder/recorder_transport.h"
 #include "device/util/get_mcumgr_binary.h"
 #include "device/util/mcumgr_command.h"
-#include "device/util/recorder_lock.h"
+#include "device/util/recorder_access.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -29,17 +29,19 @@ struct FirmwareCubitOptions {
     std::chrono::milliseconds restartWaitLimit{5 * 60 * 1000};
     // Milliseconds since 1970-01-01 UTC, for the loading states.
     std::function<qint64()> now;
-    // Each operation has the recorder to itself for its whole sequence; one that finds it taken
-    // ends at once as `busy`.
+    // Each operation has the recorder to itself for its whole sequence. It waits for the
+    // application's own connection check to step aside and for the user's earlier operations
+    // on the recorder to end; only one that finds another program holding the recorder ends at
+    // once as `busy`.
     RecorderLocking lock = lockEachOperation();
     McumgrTimeLimits timeLimits;
 };
 
 // Runs the recorder's maintenance operations as fixed command sequences (through the `mcumgr`
 // tool or the native client, see RecorderCommands) over the connection arguments of a connected
-// recorder, and publishes how they go. One operation at a time: an operation started while
-// another (here, in the window or in another process) has the recorder is refused before it
-// sends anything. An update sends only a firmware image.
+// recorder, and publishes how they go. One operation at a time: operations in this process take
+// their turn, a connection check steps aside for them, and one started while another program
+// has the recorder is refused before it sends anything. An update sends only a firmware image.
 class FirmwareCubit : public StateHolder<FirmwareState> {
     Q_OBJECT
 public:
@@ -56,6 +58,13 @@ public:
     QCoro::Task<> reset(QStringList conn);
     // Sets the recorder's clock to now; publishes only on failure.
     QCoro::Task<> setTime(QStringList conn);
+
+    // Whether an update or a rollback is under way (its loading state is the current one).
+    bool isRunning() const;
+    // How much of the running update's image the recorder has taken so far, as last told by
+    // `uploadProgress` (0 of 0 before the first report), so a page shown again can pick it up.
+    qint64 uploadAcknowledged() const { return uploadAcknowledged_; }
+    qint64 uploadTotal() const { return uploadTotal_; }
 
     // Slot number text ("0", "1") to image hash from `image list` output; other slots are left
     // out and a later entry for the same slot wins.
@@ -78,11 +87,14 @@ private:
     QCoro::Task<> rollbackSequence(QStringList conn);
     QCoro::Task<> waitForRestart(RecorderCommands &commands);
     QCoro::Task<> runAlone(QStringList conn, bool reset, FirmwareErrorType onFailure);
-    std::shared_ptr<RecorderLock> lockRecorder(const QStringList &conn) const;
+    // Waits for the recorder (see recorder_access); null when another program has it.
+    QCoro::Task<std::shared_ptr<RecorderLease>> claimRecorder(QStringList conn);
     qint64 now() const;
 
     FirmwareCubitOptions options_;
     FirmwareFailure lastFailure_;
+    qint64 uploadAcknowledged_ = 0;
+    qint64 uploadTotal_ = 0;
 };
 
 } // namespace qorvin

@@ -8,7 +8,7 @@ BatteryIcon batteryIconFor(double voltage) {
     if (std::isnan(voltage))
         return {QStringLiteral("battery_unknown"), false};
     if (voltage == 0)
-        return {QStringLiteral("battery_alert"), true};
+        return {QStringLiteral("battery_alert_sharp"), true};
     struct Band {
         double below;
         const char *icon;

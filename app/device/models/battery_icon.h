@@ -5,7 +5,7 @@
 namespace qorvin {
 
 struct BatteryIcon {
-    // Material icon name; the font's filled "battery_alert" stands for the sharp variant.
+    // Material icon name.
     QString name;
     // Drawn in the error colour (no voltage reported) rather than the tertiary one.
     bool isError = false;

@@ -39,6 +39,11 @@ RecorderReply McumgrRecorderCommands::replyOf(const QString &executable,
         reply.problemKind = RecorderProblemKind::other;
         return reply;
     }
+    if (result.cancelled) {
+        reply.status = RecorderReply::Status::failed;
+        reply.error = QStringLiteral("mcumgr was stopped: the command was abandoned");
+        return reply;
+    }
     if (result.exitCode != 0) {
         reply.status = RecorderReply::Status::failed;
         reply.busy = result.stdErr.contains(QLatin1String("NMP"));
@@ -47,7 +52,8 @@ RecorderReply McumgrRecorderCommands::replyOf(const QString &executable,
 }
 
 QCoro::Task<RecorderReply> McumgrRecorderCommands::run(QStringList words, QString *output) {
-    const ProcessResult result = co_await runMcumgr(executable_, conn_, std::move(words), limits_);
+    const ProcessResult result =
+        co_await runMcumgr(executable_, conn_, std::move(words), limits_, &abandoned_);
     if (output)
         *output = result.stdOut;
     co_return replyOf(executable_, result);

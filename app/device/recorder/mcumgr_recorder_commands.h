@@ -27,6 +27,7 @@ public:
     QCoro::Task<RecorderReply> reset() override;
     QCoro::Task<RecorderReply> echo(QString text) override;
     QCoro::Task<RecorderReply> setTimeNow() override;
+    void abandon() override { abandoned_.request(); }
 
     // How a finished run of the tool reads as a reply.
     static RecorderReply replyOf(const QString &executable, const ProcessResult &result);
@@ -40,6 +41,7 @@ private:
     QString executable_;
     QStringList conn_;
     McumgrTimeLimits limits_;
+    StopRequest abandoned_;
 };
 
 } // namespace qorvin

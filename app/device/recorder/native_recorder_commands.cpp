@@ -42,6 +42,7 @@ RecorderReply failure(const SmpError &error, const QString &port) {
         reply.damaged = true;
         break;
     case SmpError::Kind::refused:
+    case SmpError::Kind::abandoned:
         reply.status = RecorderReply::Status::failed;
         break;
     }
@@ -226,7 +227,7 @@ QCoro::Task<RecorderReply> NativeRecorderCommands::echo(QString text) {
 
 QCoro::Task<RecorderReply> NativeRecorderCommands::setTimeNow() {
     try {
-        co_await smpSetDateTime(*client_, QDateTime::currentDateTimeUtc());
+        co_await smpSetDateTime(*client_, QDateTime::currentDateTime());
     } catch (const SmpError &error) {
         co_return failure(error, client_->portPath());
     }

@@ -31,6 +31,7 @@ public:
     QCoro::Task<RecorderReply> reset() override;
     QCoro::Task<RecorderReply> echo(QString text) override;
     QCoro::Task<RecorderReply> setTimeNow() override;
+    void abandon() override { client_->abandon(); }
 
     // Link use so far (for measuring).
     const SmpClient &client() const { return *client_; }

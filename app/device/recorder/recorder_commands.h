@@ -17,7 +17,7 @@ enum class RecorderProblemKind {
     busy,
     // Nothing answers on the port.
     silent,
-    // Another operation (here or in another process) has the recorder.
+    // Another program (a `qorvin` command, another window) is working with the recorder.
     operation,
     // Anything else: the tool cannot run, the port is gone.
     other,
@@ -89,6 +89,11 @@ public:
     virtual QCoro::Task<RecorderReply> echo(QString text) = 0;
     // Sets the recorder's clock to now.
     virtual QCoro::Task<RecorderReply> setTimeNow() = 0;
+
+    // Ends the command under way as soon as it can and sends nothing more: the tool is stopped
+    // at once, the native client after its current try. For queries only, which may be left
+    // half-done (the connection check stepping aside for the user).
+    virtual void abandon() = 0;
 };
 
 } // namespace qorvin

@@ -59,6 +59,10 @@ public:
     QCoro::Task<RecorderReply> setTimeNow() override {
         return route<RecorderReply>([](RecorderCommands &c) { return c.setTimeNow(); });
     }
+    void abandon() override {
+        tool_->abandon();
+        native_->abandon();
+    }
 
 private:
     template <typename R, typename Call> QCoro::Task<R> route(Call call) {

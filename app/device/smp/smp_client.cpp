@@ -133,6 +133,9 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
         }
     } release{self};
 
+    const QString abandoned = QStringLiteral("the request was abandoned");
+    if (abandoned_)
+        throw SmpError(SmpError::Kind::abandoned, abandoned);
     const std::chrono::milliseconds limit = timeout.count() > 0 ? timeout : options_.timeout;
     bool downgraded = false;
     for (;;) {
@@ -152,12 +155,16 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
         lastFault_.clear();
         lastFaultFrame_.clear();
         for (int attempt = 1; attempt <= options_.attempts && !answer; ++attempt) {
+            if (abandoned_)
+                throw SmpError(SmpError::Kind::abandoned, abandoned);
             if (port_.write(line) != line.size())
                 portFailed(QStringLiteral("sending"));
             bytesSent_ += line.size();
             answer = co_await awaitAnswer(header, limit);
             if (!self)
                 throw SmpError(SmpError::Kind::port, QStringLiteral("the connection was closed"));
+            if (!answer && abandoned_)
+                throw SmpError(SmpError::Kind::abandoned, abandoned);
         }
         if (!answer) {
             QString message = QStringLiteral("the recorder did not answer within %1 ms (%2 tries)")
@@ -206,7 +213,9 @@ QCoro::Task<std::optional<QCborMap>> SmpClient::awaitAnswer(SmpHeader request,
         if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError)
             portFailed(QStringLiteral("waiting for an answer"));
         const auto remaining = timeout - std::chrono::milliseconds(waited.elapsed());
-        if (remaining.count() <= 0)
+        // An abandoned query stops waiting at the next slice: its late answer, if any, is
+        // told apart by its sequence number.
+        if (remaining.count() <= 0 || abandoned_)
             co_return std::nullopt;
         co_await qCoro(&port_, &QIODevice::readyRead, std::min(remaining, kPollSlice));
         if (!self)

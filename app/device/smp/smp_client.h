@@ -48,6 +48,9 @@ public:
     void open();
     void close();
     bool isOpen() const { return port_.isOpen(); }
+    // The request under way stops waiting for its answer within a fraction of a second, and
+    // later ones are not sent: they throw SmpError of kind `abandoned`.
+    void abandon() { abandoned_ = true; }
 
     // Bytes put on the line and taken from it since creation (link use, for measuring).
     qint64 bytesSent() const { return bytesSent_; }
@@ -76,6 +79,7 @@ private:
     QString lastFault_;
     QByteArray lastFaultFrame_;
     bool busy_ = false;
+    bool abandoned_ = false;
     qint64 bytesSent_ = 0;
     qint64 bytesReceived_ = 0;
 };

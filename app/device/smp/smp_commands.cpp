@@ -5,6 +5,8 @@
 #include <QCborValue>
 #include <QCryptographicHash>
 
+#include <cstdlib>
+
 namespace qorvin {
 
 namespace {
@@ -43,8 +45,14 @@ QCoro::Task<> smpReset(SmpClient &client) {
 }
 
 QString smpDateTimeText(const QDateTime &moment) {
-    const QDateTime utc = moment.toUTC();
-    return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("000+00:00");
+    const QDateTime local = moment.toLocalTime();
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString sign = offset < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + sign +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QCoro::Task<> smpSetDateTime(SmpClient &client, QDateTime moment) {

@@ -16,8 +16,9 @@ namespace qorvin {
 QCoro::Task<QString> smpEcho(SmpClient &client, QString text);
 // Restarts the recorder. The port is closed afterwards: the recorder leaves the bus.
 QCoro::Task<> smpReset(SmpClient &client);
-// The recorder's clock text for a moment: UTC, with microseconds and the offset written out
-// (2026-12-15T18:31:17.250000+00:00).
+// The recorder's clock text for a moment: the computer's local wall time with its offset from
+// UTC, as RFC 3339 writes it and as the `mcumgr` tool sends "now" (2026-07-15T14:00:00+02:00).
+// A recorder that keeps wall time without a zone shows the user's clock either way.
 QString smpDateTimeText(const QDateTime &moment);
 QCoro::Task<> smpSetDateTime(SmpClient &client, QDateTime moment);
 // The named statistics group's fields.

@@ -22,6 +22,8 @@ public:
         protocol,
         // The recorder answered with an error code.
         refused,
+        // The request was given up by its caller before it got an answer.
+        abandoned,
     };
 
     SmpError(Kind kind, const QString &message)

@@ -36,9 +36,10 @@ std::chrono::milliseconds McumgrTimeLimits::forCommand(const QStringList &words)
 }
 
 QCoro::Task<ProcessResult> runMcumgr(QString executable, QStringList conn, QStringList words,
-                                     McumgrTimeLimits limits) {
+                                     McumgrTimeLimits limits, QPointer<StopRequest> stop) {
     ProcessOptions options;
     options.timeLimit = limits.forCommand(words);
+    options.stop = std::move(stop);
     ProcessResult result = co_await runProcess(std::move(executable), conn + words, options);
     if (result.timedOut)
         qDebug().noquote() << QStringLiteral("mcumgr %1 did not end within %2 s and was stopped")

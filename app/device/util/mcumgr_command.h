@@ -35,7 +35,8 @@ struct McumgrTimeLimits {
 // Runs `mcumgr` at `executable` with the connection arguments followed by `words`, each a
 // separate argument, and waits for it, at most as long as `limits` allow: a run past its limit
 // is killed and fails (exit code -1, `timedOut`).
+// A run whose `stop` is requested is killed at once (`cancelled`).
 QCoro::Task<ProcessResult> runMcumgr(QString executable, QStringList conn, QStringList words,
-                                     McumgrTimeLimits limits = {});
+                                     McumgrTimeLimits limits = {}, QPointer<StopRequest> stop = {});
 
 } // namespace qorvin

@@ -340,8 +340,8 @@ TEST_F(FirmwareSequences, NothingButAFirmwareImageIsSent) {
     }
 }
 
-// Another operation has the recorder (in another process, or another holder here): every
-// operation is refused before it sends anything, and the recorder is free again after one ends.
+// Another program has the recorder: every operation is refused before it sends anything, and
+// the recorder is free again after one ends. Operations in this process take turns instead.
 TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
     const QString path = image("2.0.0");
     struct Case {
@@ -383,7 +383,7 @@ TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
         EXPECT_TRUE(RecorderLock::tryAcquire("/dev/ttySIM0")) << c.what << " gave it back";
     }
 
-    // Two holders in one process: the second waits for nobody and sends nothing.
+    // Two holders in one process: the second waits its turn, then runs.
     SimulatedRecorder recorder({{"restartSeconds", 1}});
     FirmwareCubit first(quickOptions());
     FirmwareCubit second(quickOptions());
@@ -393,11 +393,13 @@ TEST_F(FirmwareSequences, OneOperationOnTheRecorderAtATime) {
         done = true;
     }(first.startFirmwareUpdate(path, test::simulatorConn()), firstDone);
     runToEnd(second.startFirmwareRollback(test::simulatorConn()));
-    EXPECT_FALSE(firstDone);
-    EXPECT_EQ(second.state(), FirmwareState::rollbackError(Error::busy));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone; }, kPatience));
+    EXPECT_TRUE(firstDone) << "the rollback waited for the update";
     EXPECT_EQ(first.state(), FirmwareState::updateSuccess());
-    EXPECT_EQ(recorder.calls().filter("image test").size(), 1);
+    EXPECT_EQ(second.state(), FirmwareState::rollbackSuccess());
+    const QStringList calls = recorder.calls();
+    EXPECT_EQ(calls.filter("image test").size(), 2);
+    EXPECT_LT(calls.indexOf("datetime now"), calls.lastIndexOf("image list"))
+        << "the update's last command came before the rollback's first";
 }
 
 // A command that never ends is stopped at its time limit and ends its operation as the failing

@@ -9,7 +9,7 @@ namespace {
 
 TEST(BatteryIcon, BandsIncludeTheirLowerBound) {
     const std::vector<std::pair<double, BatteryIcon>> cases{
-        {0, {"battery_alert", true}},
+        {0, {"battery_alert_sharp", true}},
         {1, {"battery_0_bar", false}},
         {3599.9, {"battery_0_bar", false}},
         {3600, {"battery_1_bar", false}},

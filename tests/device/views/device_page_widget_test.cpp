@@ -9,6 +9,7 @@
 #include "device/firmware/views/firmware_drop_area.h"
 #include "device/firmware/views/firmware_update_widget.h"
 #include "device/views/device_home.h"
+#include "material_icons.h"
 
 #include "support/job_test_support.h"
 #include "support/simulated_recorder.h"
@@ -180,15 +181,16 @@ TEST_F(DevicePage, BatteryIconAndTextFollowTheVoltage) {
         QString text;
     };
     const std::vector<Case> cases{
-        {4130, "battery_full", "100%"},   {4129, "battery_6_bar", "90%"},
-        {3599, "battery_0_bar", "Empty"}, {3600, "battery_1_bar", "20%"},
-        {0, "battery_alert", "Error"},
+        {4130, "battery_full", "100%"},      {4129, "battery_6_bar", "90%"},
+        {3599, "battery_0_bar", "Empty"},    {3600, "battery_1_bar", "20%"},
+        {0, "battery_alert_sharp", "Error"},
     };
     show();
     for (const Case &c : cases) {
         device_->emit(DeviceState::connected(connectedFields(c.voltage)));
         DeviceConnectionWidget *card = page_->connectionWidget();
         EXPECT_EQ(card->batteryIcon()->property("iconName").toString(), c.icon) << c.voltage;
+        EXPECT_FALSE(material_icons::glyph(c.icon).isEmpty()) << "the font draws " << c.voltage;
         EXPECT_EQ(card->batteryText()->text(), c.text) << c.voltage;
         EXPECT_EQ(card->batteryIcon()->accessibleName(), c.text) << c.voltage;
     }
@@ -438,6 +440,43 @@ TEST_F(DevicePage, LeavingThePageDuringAnUpdateClosesItsDialog) {
     EXPECT_TRUE(waitFor([&] { return firmware_->state().is<firmware_state::UpdateSuccess>(); }));
 }
 
+// Shown again while the update runs, the page shows the update's progress where it has got to
+// and keeps every button that would send something off until the update has ended.
+TEST_F(DevicePage, ThePageShownAgainDuringAnUpdateShowsItsProgress) {
+    recorder_.change({{"restartSeconds", 3}});
+    show();
+    connect();
+    const QString image = settingsDir_.path() + "/firmware 2.0.0.bin";
+    test::makeFirmwareImage(image, "2.0.0");
+    page_->firmwareWidget()->onDragDone({QUrl::fromLocalFile(image)});
+    ASSERT_TRUE(page_->listener()->progressDialog());
+    Q_EMIT firmware_->uploadProgress(512, 1024);
+
+    page_.reset();
+    show();
+    ASSERT_TRUE(firmware_->isRunning()) << "the update still runs";
+    QDialog *dialog = page_->listener()->progressDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    auto *bar = dialog->findChild<QProgressBar *>("UploadProgress");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->value(), 500);
+    const std::vector<std::pair<const char *, QWidget *>> sending{
+        {"reset", page_->managementWidget()->resetButton()},
+        {"clock", page_->managementWidget()->clockButton()},
+        {"rollback", page_->firmwareWidget()->rollbackButton()},
+        {"drop area", page_->firmwareWidget()->dropArea()},
+    };
+    for (const auto &[what, widget] : sending)
+        EXPECT_FALSE(widget->isEnabled()) << what;
+
+    ASSERT_TRUE(waitFor([&] { return firmware_->state().is<firmware_state::UpdateSuccess>(); }));
+    EXPECT_FALSE(page_->listener()->progressDialog());
+    ASSERT_TRUE(waitFor([&] { return device_->state().connected() != nullptr; }));
+    for (const auto &[what, widget] : sending)
+        EXPECT_TRUE(waitFor([&] { return widget->isEnabled(); })) << what;
+}
+
 // The keyboard's and assistive technology's road to an update: the drop area's button and the
 // file chooser. The versions then read as themselves, not as their row's title.
 TEST_F(DevicePage, FirmwareUpdateFromTheFileChooser) {
@@ -516,8 +555,7 @@ TEST_F(DevicePage, ListenerReactions) {
          "This file is not a firmware image. Please upload a .bin firmware file for the device.",
          true},
         {FirmwareState::rollbackError(FirmwareErrorType::busy),
-         "The device is busy with another operation. Please wait until it has finished and try "
-         "again.",
+         "Another program is using the device. Please wait until it has finished and try again.",
          true},
     };
     show();

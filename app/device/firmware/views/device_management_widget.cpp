@@ -94,16 +94,21 @@ DeviceManagementWidget::DeviceManagementWidget(DeviceCubit &device, FirmwareCubi
         clock_->setAccessibleName(S().deviceManageTimeButton());
     });
     connect(&device_, &StateHolderBase::changed, this, &DeviceManagementWidget::follow);
+    connect(&firmware_, &StateHolderBase::changed, this, &DeviceManagementWidget::follow);
     follow();
 }
 
 void DeviceManagementWidget::follow() {
     const device_state::Connected *connected = device_.state().connected();
-    if (!connected) {
+    // A reset or a new clock in the middle of an update or rollback would break it.
+    const bool running = firmware_.isRunning();
+    if (!connected || running) {
+        const QString reason =
+            running ? S().firmwareUpdateMessageLoading() : S().deviceFirmwareDropDisconnect();
         reset_->setOnPressed({});
         clock_->setOnPressed({});
-        accessibility::explainDisabled(reset_, S().deviceFirmwareDropDisconnect());
-        accessibility::explainDisabled(clock_, S().deviceFirmwareDropDisconnect());
+        accessibility::explainDisabled(reset_, reason);
+        accessibility::explainDisabled(clock_, reason);
         return;
     }
     accessibility::explainDisabled(reset_, QString());

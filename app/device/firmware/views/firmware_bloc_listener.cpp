@@ -36,6 +36,11 @@ FirmwareBlocListener::FirmwareBlocListener(FirmwareCubit &firmware, DeviceCubit 
     setObjectName(QStringLiteral("FirmwareBlocListener"));
     connect(&firmware_, &StateHolderBase::changed, this, &FirmwareBlocListener::react);
     connect(&firmware_, &FirmwareCubit::uploadProgress, this, &FirmwareBlocListener::showUpload);
+    // The page shown again during an update: its progress shows again, where it has got to.
+    if (firmware_.state().is<firmware_state::UpdateLoading>()) {
+        openProgressDialog();
+        showUpload(firmware_.uploadAcknowledged(), firmware_.uploadTotal());
+    }
 }
 
 void FirmwareBlocListener::showUpload(qint64 acknowledged, qint64 total) {

@@ -14,7 +14,8 @@ class FirmwareCubit;
 // Follows the firmware holder while the device page is shown: a progress dialog during an
 // update, a new device check after every result (it refreshes the versions), and the result
 // messages. Lives as a child of the page, so it hears nothing once the page has gone; its
-// progress dialog goes with it, since nothing would be left to close it.
+// progress dialog goes with it, since nothing would be left to close it, and comes back with the
+// page while the update still runs.
 class FirmwareBlocListener : public QObject {
     Q_OBJECT
 public:

@@ -123,6 +123,7 @@ FirmwareUpdateWidget::FirmwareUpdateWidget(DeviceCubit &device, FirmwareCubit &f
         follow();
     });
     connect(&device_, &StateHolderBase::changed, this, &FirmwareUpdateWidget::follow);
+    connect(&firmware_, &StateHolderBase::changed, this, &FirmwareUpdateWidget::follow);
 }
 
 void FirmwareUpdateWidget::follow() {
@@ -130,6 +131,15 @@ void FirmwareUpdateWidget::follow() {
     cpuID_->setText(connected ? connected->cpuID : QString());
     currentVersion_->setText(connected ? connected->currentVersion : QString());
     previousVersion_->setText(connected ? connected->previousVersion : QString());
+    // Nothing more goes to the recorder until the update or rollback under way has ended, also
+    // when this page was left and shown again meanwhile.
+    const bool running = firmware_.isRunning();
+    dropArea_->setEnabled(!running);
+    if (running && !rollback_->isBusy()) {
+        rollback_->setOnPressed({});
+        accessibility::explainDisabled(rollback_, S().firmwareUpdateMessageLoading());
+        return;
+    }
     if (!connected || connected->previousVersion.isEmpty()) {
         rollback_->setOnPressed({});
         accessibility::explainDisabled(rollback_,
