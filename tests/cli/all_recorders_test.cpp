@@ -59,7 +59,8 @@ TEST(AllRecordersCommands, ListUpdateAndRecordEveryRecorder) {
     EXPECT_TRUE(updated.stdOut.contains("3735928559: Updating the firmware: done in "));
     EXPECT_TRUE(updated.stdOut.contains("3000000002: Updating the firmware: failed after "));
     EXPECT_TRUE(updated.stdOut.contains("3735928559: done\n"));
-    EXPECT_TRUE(updated.stdOut.contains("3000000002: failed: the update failed: "));
+    EXPECT_TRUE(updated.stdOut.contains("3000000002: failed: the recorder refused the upload ("))
+        << updated.stdOut.toStdString();
     EXPECT_TRUE(
         updated.stdErr.contains("1 of 2 updated; 3000000002: the recorder refused the upload ("))
         << updated.stdErr.toStdString();

@@ -115,8 +115,8 @@ TEST_F(AuthCommands, AConfiguredAuthorityReplacesTheOneBuiltFromTheTenant) {
 
 TEST_F(AuthCommands, LoginKeepsTheTokensForTheNextCommandsUntilLogout) {
     const test::CliResult notYet = run({QStringLiteral("whoami")});
-    EXPECT_EQ(notYet.exitCode, 1);
-    EXPECT_TRUE(notYet.stdErr.contains(QStringLiteral("not signed in")));
+    EXPECT_EQ(notYet.exitCode, 3);
+    EXPECT_TRUE(notYet.stdErr.contains(QStringLiteral("Not signed in")));
 
     const test::CliResult signedIn = login();
     ASSERT_EQ(signedIn.exitCode, 0) << signedIn.stdErr.toStdString();
@@ -137,7 +137,7 @@ TEST_F(AuthCommands, LoginKeepsTheTokensForTheNextCommandsUntilLogout) {
     EXPECT_EQ(usage.exitCode, 2);
 
     EXPECT_EQ(run({QStringLiteral("logout")}).exitCode, 0);
-    EXPECT_EQ(run({QStringLiteral("whoami")}).exitCode, 1);
+    EXPECT_EQ(run({QStringLiteral("whoami")}).exitCode, 3);
 }
 
 TEST_F(AuthCommands, DeviceRegistersTheRecorderForTheFirstOrganisationOnce) {
@@ -147,8 +147,8 @@ TEST_F(AuthCommands, DeviceRegistersTheRecorderForTheFirstOrganisationOnce) {
                        "voltage: 4012 mV\nbattery: 80%\ncurrent version: 1.1.0\n"
                        "previous version: 1.0.0\n");
     const test::CliResult notSignedIn = run({QStringLiteral("device"), QStringLiteral("register")});
-    EXPECT_EQ(notSignedIn.exitCode, 1);
-    EXPECT_TRUE(notSignedIn.stdErr.contains(QStringLiteral("not signed in")));
+    EXPECT_EQ(notSignedIn.exitCode, 3);
+    EXPECT_TRUE(notSignedIn.stdErr.contains(QStringLiteral("Not signed in")));
     // Not signed in: the recorder alone.
     EXPECT_EQ(run({QStringLiteral("device")}).stdOut, recorderLines);
 
@@ -178,8 +178,8 @@ TEST_F(AuthCommands, DeviceRegistersTheRecorderForTheFirstOrganisationOnce) {
     EXPECT_TRUE(noCpu.stdErr.contains(QStringLiteral("no CPU id"))) << noCpu.stdErr.toStdString();
     recorder.change({{"attached", false}});
     const test::CliResult none = run({QStringLiteral("device"), QStringLiteral("register")});
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.stdErr.contains(QStringLiteral("no recorder is attached")));
+    EXPECT_EQ(none.exitCode, 4);
+    EXPECT_TRUE(none.stdErr.contains(QStringLiteral("No recorder is connected")));
     EXPECT_EQ(run({QStringLiteral("device"), QStringLiteral("forget")}).exitCode, 2);
 }
 

@@ -65,10 +65,15 @@ TEST_F(CardsCommand, AToolThatFailsListsNothing) {
              {"lsblk: failed to access sysfs directory: /sys/dev/block", 32},
              {"\x89PNG garbage", 0}}) {
         lsblk.setOutput(output, status);
-        const test::CliResult result = runCli({"cards", "--json"}, home);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.stdOut.isEmpty());
-        EXPECT_TRUE(result.stdErr.contains("could not be listed")) << result.stdErr.toStdString();
+        const test::CliResult text = runCli({"cards"}, home);
+        EXPECT_EQ(text.exitCode, 1);
+        EXPECT_TRUE(text.stdOut.isEmpty());
+        EXPECT_TRUE(text.stdErr.contains("could not be listed")) << text.stdErr.toStdString();
+        // A script asking for JSON gets the failure as the error event, not an empty list.
+        const test::CliResult json = runCli({"cards", "--json"}, home);
+        EXPECT_EQ(json.exitCode, 1);
+        EXPECT_TRUE(json.stdOut.contains("\"event\":\"error\"")) << json.stdOut.toStdString();
+        EXPECT_TRUE(json.stdOut.contains("could not be listed")) << json.stdOut.toStdString();
     }
     tools.hide(QStringLiteral("lsblk"));
     EXPECT_EQ(runCli({"cards"}, home).exitCode, 1);

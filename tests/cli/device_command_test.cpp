@@ -48,9 +48,9 @@ TEST(DeviceCommand, WhatTheRecorderReports) {
         {"a question it does not answer",
          {{"failures", failingCpu}},
          {"device"},
-         1,
+         4,
          "",
-         "the recorder did not answer"},
+         "The recorder did not answer"},
         {"an argument too many", {}, {"device", "now"}, 2, "", "usage: qorvin device"},
     };
     for (const Case &c : cases) {

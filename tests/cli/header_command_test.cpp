@@ -42,15 +42,17 @@ TEST(HeaderCommand, RefusedHeadersExitOneWithAReason) {
     test::writeFile(farFuture,
                     test::lmrFile({"LMR1", 3, std::numeric_limits<qint64>::max(), 0, 0}));
 
-    const std::vector<std::pair<QString, QString>> cases{
-        {wrongVersion, "Wrong File version"},
-        {truncated, "ends inside the header"},
-        {farFuture, "start time (9223372036854775807 ms since 1970) is out of range"},
-        {home.path() + "/absent.lmr", "absent.lmr"},
+    // A file that is not there is an input that does not exist (2); one that is, but holds no
+    // readable header, is a failure (1).
+    const std::vector<std::tuple<QString, QString, int>> cases{
+        {wrongVersion, "Wrong File version", 1},
+        {truncated, "ends inside the header", 1},
+        {farFuture, "start time (9223372036854775807 ms since 1970) is out of range", 1},
+        {home.path() + "/absent.lmr", "absent.lmr", 2},
     };
-    for (const auto &[path, reason] : cases) {
+    for (const auto &[path, reason, exitCode] : cases) {
         const test::CliResult result = test::runCli({"header", path}, home);
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, exitCode) << path.toStdString();
         EXPECT_TRUE(result.stdErr.contains(reason)) << result.stdErr.toStdString();
         EXPECT_TRUE(result.stdOut.isEmpty());
     }

@@ -95,7 +95,7 @@ TEST_F(ShowCommandTest, AnExportWithoutManifestOrReportSaysSo) {
     EXPECT_TRUE(result.stdOut.contains("\nverification: never\n"));
 
     const test::CliResult missing = runCli({"show", home.path() + "/nothing"}, home);
-    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.stdErr.contains("Not an export directory"));
 }
 

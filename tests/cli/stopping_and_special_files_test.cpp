@@ -73,7 +73,7 @@ TEST_F(StoppingTest, TheAnalysisProgramEndsWithQorvinAndTheExportShowsTheInterru
         EXPECT_TRUE(QTest::qWaitFor([&] { return processIsGone(program); }, 5000))
             << "the analysis program outlived qorvin";
         if (signal != SIGKILL) {
-            EXPECT_EQ(qorvin.exitCode(), 1);
+            EXPECT_EQ(qorvin.exitCode(), 128 + signal);
             EXPECT_EQ(QString::fromUtf8(readFile(exportDir + "/Error_log.txt")), interrupted);
             EXPECT_FALSE(QFile::exists(exportDir + "/.2"));
         } else {
@@ -83,7 +83,7 @@ TEST_F(StoppingTest, TheAnalysisProgramEndsWithQorvinAndTheExportShowsTheInterru
             test::makeDir(home.dataRoot() + "/" + date);
             ASSERT_TRUE(QFile::rename(exportDir, home.dataRoot() + "/" + date + "/export"));
             const test::CliResult listing = runCli({"exports"}, home);
-            EXPECT_EQ(listing.stdOut, date + "\texport\terror\t" + interrupted + "\n");
+            EXPECT_EQ(listing.stdOut, date + "\texport\tInterrupted\t" + interrupted + "\n");
             ASSERT_TRUE(QFile::rename(home.dataRoot() + "/" + date + "/export", exportDir));
             // A retry runs again and takes the abandoned marker over.
             QFile::remove(home.path() + "/analysis.pid");
@@ -109,7 +109,7 @@ TEST(SpecialFiles, AFifoNeverHangsACommand) {
     EXPECT_TRUE(header.stdErr.contains("not a regular file")) << header.stdErr.toStdString();
     const test::CliResult exports = runCli({"exports"}, home);
     EXPECT_EQ(exports.exitCode, 0);
-    EXPECT_EQ(exports.stdOut, "2024-01-02\tP\terror\n");
+    EXPECT_EQ(exports.stdOut, "2024-01-02\tP\tFailed\n");
 }
 
 TEST(CommandLine, EveryCommandPrintsItsOwnHelpWithItsOptions) {
@@ -142,7 +142,11 @@ TEST(CommandLine, UsageErrorsCreateNothing) {
           QStringList{"settings", "unset", "language"}, QStringList{"download", "--json", "x"}}) {
         const test::CliResult result = runCli(arguments, home);
         EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(result.stdErr.contains("usage:")) << result.stdErr.toStdString();
+        // With --json the refusal comes as the error event on standard output, with its code.
+        if (arguments.contains("--json"))
+            EXPECT_TRUE(result.stdOut.contains("\"code\":2")) << result.stdOut.toStdString();
+        else
+            EXPECT_TRUE(result.stdErr.contains("usage:")) << result.stdErr.toStdString();
     }
     EXPECT_FALSE(QFile::exists(home.dataRoot()));
 }

@@ -77,7 +77,7 @@ TEST_F(VerifyCommandTest, NoManifestAndABrokenOneAreSaidNotVerified) {
     EXPECT_EQ(result.stdOut, "no manifest\n");
 
     EXPECT_EQ(runCli({"verify"}, home).exitCode, 2);
-    EXPECT_EQ(runCli({"verify", home.path() + "/nothing"}, home).exitCode, 1);
+    EXPECT_EQ(runCli({"verify", home.path() + "/nothing"}, home).exitCode, 2);
 }
 
 } // namespace

@@ -178,14 +178,15 @@ TEST(MessageCatalogue, SwitchingBackReusesTheCatalogueRegisteredFirst) {
 
 TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     const QStringList keys = allKeys();
-    ASSERT_EQ(keys.size(), 240);
+    ASSERT_EQ(keys.size(), 259);
     const auto english = catalogue(QStringLiteral("en_AU"));
     // Words that are spelt the same in that language, and the size form.
     const std::map<QString, QStringList> sameAsEnglish{
         {QStringLiteral("de_CH"),
          {QStringLiteral("deviceFirmwareTitle"), QStringLiteral("historyExport"),
           QStringLiteral("extractorProcessFile")}},
-        {QStringLiteral("fr_CH"), {QStringLiteral("extractorProcessFile")}},
+        {QStringLiteral("fr_CH"),
+         {QStringLiteral("extractorProcessFile"), QStringLiteral("deviceSeveralPort")}},
     };
     for (const QString &code : {QStringLiteral("de_CH"), QStringLiteral("fr_CH")}) {
         const auto table = catalogue(code);

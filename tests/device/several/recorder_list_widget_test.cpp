@@ -131,9 +131,11 @@ TEST(RecorderList, ThePageShowsTheListForTwoOrMoreAndFitsASmallScreen) {
         auto *page = new DeviceHome(device, firmware, {}, &window);
         page->resize(window.size());
         window.show();
-        QSignalSpy changed(page->recorderList(), &RecorderListWidget::recordersChanged);
-        ASSERT_TRUE(changed.wait(kPatience));
-        EXPECT_EQ(page->recorderListCard()->isVisible(), ports.size() > 1) << ports.size();
+        // The page reads the recorders as it is built, and may be done before anyone listens.
+        const bool several = ports.size() > 1;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return page->recorderListCard()->isVisible() == several; }, kPatience))
+            << ports.size();
         // Nothing is wider than the window: no sideways scrolling.
         EXPECT_LE(page->recorderListCard()->minimumSizeHint().width(), window.width());
     }
