@@ -7,23 +7,6 @@ namespace qorvin::cli {
 
 namespace {
 
-// What the recorder was asked at a step, as the object of "refused the ...".
-QString stepRequest(const QString &step) {
-    if (step == u"upload")
-        return QStringLiteral("upload");
-    if (step == u"list")
-        return QStringLiteral("request for its image list");
-    if (step == u"test")
-        return QStringLiteral("test boot of the new image");
-    if (step == u"reset")
-        return QStringLiteral("restart");
-    if (step == u"confirm")
-        return QStringLiteral("confirmation of the new image");
-    if (step == u"time")
-        return QStringLiteral("new time");
-    return QStringLiteral("command");
-}
-
 QString withDetail(const QString &text, const QString &detail) {
     return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + u')';
 }
@@ -54,7 +37,8 @@ QString firmwareFailureText(const FirmwareFailure &failure, bool rollback) {
     case FirmwareFailure::Cause::refused: {
         const bool beforeRestart =
             failure.step == u"upload" || failure.step == u"test" || failure.step == u"list";
-        return withDetail(QStringLiteral("The recorder refused the ") + stepRequest(failure.step),
+        return withDetail(QStringLiteral("The recorder refused the ") +
+                              firmwareStepRequest(failure.step),
                           detail) +
                (beforeRestart
                     ? QStringLiteral(". It keeps running its current firmware. Check that the "
@@ -81,7 +65,7 @@ QString firmwareFailureText(const FirmwareFailure &failure, bool rollback) {
         return firmwareImageProblemText(FirmwareImageProblem::notAnImage);
     case FirmwareFailure::Cause::unreachable:
         return withDetail(QStringLiteral("The recorder stopped answering at the ") +
-                              stepRequest(failure.step),
+                              firmwareStepRequest(failure.step),
                           detail) +
                QStringLiteral(". Check that it is plugged in and switched on, then try again.");
     case FirmwareFailure::Cause::none:
@@ -90,7 +74,7 @@ QString firmwareFailureText(const FirmwareFailure &failure, bool rollback) {
     }
     return withDetail(QStringLiteral("The firmware %1 failed at the %2")
                           .arg(rollback ? QStringLiteral("rollback") : QStringLiteral("update"),
-                               stepRequest(failure.step)),
+                               firmwareStepRequest(failure.step)),
                       detail) +
            QStringLiteral(". Try again; QORVIN_VERBOSE=1 shows what the recorder said.");
 }

@@ -23,4 +23,20 @@ FirmwareFailure firmwareFailureOf(const RecorderReply &reply, const QString &ste
     return failure;
 }
 
+QString firmwareStepRequest(const QString &step) {
+    if (step == u"upload")
+        return QStringLiteral("upload");
+    if (step == u"list")
+        return QStringLiteral("request for its image list");
+    if (step == u"test")
+        return QStringLiteral("test boot of the new image");
+    if (step == u"reset")
+        return QStringLiteral("restart");
+    if (step == u"confirm")
+        return QStringLiteral("confirmation of the new image");
+    if (step == u"time")
+        return QStringLiteral("new time");
+    return QStringLiteral("command");
+}
+
 } // namespace qorvin

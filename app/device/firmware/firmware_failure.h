@@ -40,4 +40,7 @@ struct FirmwareFailure {
 // The failure a command's reply tells, at `step`.
 FirmwareFailure firmwareFailureOf(const RecorderReply &reply, const QString &step);
 
+// What the recorder was asked at a step, as the object of "refused the ...".
+QString firmwareStepRequest(const QString &step);
+
 } // namespace qorvin

@@ -59,23 +59,6 @@ QString failureReason(RecorderAction action, const QString &detail) {
     return detail.isEmpty() ? what : what + QStringLiteral(": ") + detail;
 }
 
-// What was asked at a sequence's step, as the object of "refused the ...".
-QString stepRequest(const QString &step) {
-    if (step == u"upload")
-        return QStringLiteral("upload");
-    if (step == u"test")
-        return QStringLiteral("test boot of the new image");
-    if (step == u"reset")
-        return QStringLiteral("restart");
-    if (step == u"confirm")
-        return QStringLiteral("confirmation of the new image");
-    if (step == u"time")
-        return QStringLiteral("new time");
-    if (step == u"list")
-        return QStringLiteral("request for its image list");
-    return QStringLiteral("command");
-}
-
 // One recorder's failed sequence, short enough for a summary that names several.
 QString firmwareReason(RecorderAction action, const FirmwareFailure &failure) {
     const QString detail = failure.detail.trimmed();
@@ -84,7 +67,8 @@ QString firmwareReason(RecorderAction action, const FirmwareFailure &failure) {
     };
     switch (failure.cause) {
     case FirmwareFailure::Cause::refused:
-        return withDetail(QStringLiteral("the recorder refused the ") + stepRequest(failure.step));
+        return withDetail(QStringLiteral("the recorder refused the ") +
+                          firmwareStepRequest(failure.step));
     case FirmwareFailure::Cause::noRestart:
         return QStringLiteral("the recorder did not come back after its restart");
     case FirmwareFailure::Cause::damagedAnswers:
