@@ -6,7 +6,7 @@
 // path segment chooses the behaviour, whatever follows it (a GraphQL endpoint or a B2C
 // authority's "/oauth2/v2.0/token"):
 //   /silent/...    accepts the request and never answers
-//   /endless/...   answers 200 with a body that never ends
+//   /endless/...   answers 200 with a body that never ends (about 3 MB/s)
 //   /redirect/...  answers 307 to the same path on "other", a different origin
 //   /held/...      holds the request until POST /control/release answers every held one with
 //                  fresh tokens; GET /control/held gives how many were held so far
@@ -58,14 +58,17 @@ const base = http.createServer((req, res) => {
   req.resume();
   if (kind === 'silent') return; // never answers
   if (kind === 'endless') {
+    // Paced like a fast network rather than as fast as loopback takes it: Qt's HTTP thread
+    // reads a chunked body for as long as the socket has bytes waiting, so a sender that
+    // always outpaces it keeps the data from ever reaching the client's own checks.
     res.writeHead(200, { 'content-type': 'application/json' });
-    const chunk = Buffer.alloc(64 * 1024, 0x20);
-    const pour = () => {
-      while (!res.destroyed && res.write(chunk));
-      if (!res.destroyed) res.once('drain', pour);
-    };
-    res.write('{"data": "');
-    return pour();
+    const chunk = Buffer.alloc(16 * 1024, 0x20);
+    const timer = setInterval(() => {
+      if (res.destroyed) return clearInterval(timer);
+      res.write(chunk);
+    }, 5);
+    res.on('close', () => clearInterval(timer));
+    return res.write('{"data": "');
   }
   if (kind === 'redirect') {
     res.writeHead(307, { location: `http://${HOST}:${other.address().port}${req.url}` });
