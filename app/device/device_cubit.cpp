@@ -109,7 +109,14 @@ QCoro::Task<> DeviceCubit::connectAttempt(QStringList conn, int nmpRetries) {
     if (!self)
         co_return;
     console(QStringLiteral("Connecting to device"));
-    const RecorderClaim claim = recorder_access::claimForCheck(connectionPort(conn), options_.lock);
+    RecorderClaim claim;
+    if (options_.checkWaitsItsTurn) {
+        claim = co_await recorder_access::claimForUser(connectionPort(conn), options_.lock);
+        if (!self)
+            co_return;
+    } else {
+        claim = recorder_access::claimForCheck(connectionPort(conn), options_.lock);
+    }
     if (claim.outcome == RecorderClaim::Outcome::inUseHere) {
         // The user's action (or a check already under way) has it; this one is not needed.
         console(QStringLiteral("The recorder is in use here; this check is skipped"));

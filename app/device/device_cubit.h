@@ -39,6 +39,10 @@ struct DeviceCubitOptions {
     // The application checks at once; a caller that wants to hear the first check's end
     // connects first and starts it itself.
     bool checkOnCreation = true;
+    // A reading the user asked for (the recorder list, the readings around an action on several
+    // recorders) waits its turn like the user's actions instead of skipping when a background
+    // check has the recorder: the check steps aside and the reading gets an answer.
+    bool checkWaitsItsTurn = false;
     // How a check takes the recorder's cross-process lock while it asks (see recorder_access:
     // within this process the user's actions come first).
     RecorderLocking lock = lockEachOperation();

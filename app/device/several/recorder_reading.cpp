@@ -23,6 +23,7 @@ QCoro::Task<RecorderReading> readRecorder(QString port, RecorderLocking lock,
     // One reading, not a watch: a busy recorder gets one more chance.
     options.nmpRetryLimit = 1;
     options.checkOnCreation = false;
+    options.checkWaitsItsTurn = true;
     DeviceCubit cubit(options);
     bool ended = false;
     QObject::connect(&cubit, &DeviceCubit::checkEnded, &cubit, [&ended] { ended = true; });

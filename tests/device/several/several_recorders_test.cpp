@@ -1,6 +1,8 @@
 #include "device/several/several_recorders.h"
 
 #include "device/device_registration.h"
+#include "device/several/recorder_reading.h"
+#include "device/util/recorder_access.h"
 #include "device/util/recorder_lock.h"
 
 #include "support/simulated_recorder.h"
@@ -11,6 +13,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qorvin {
@@ -149,6 +152,31 @@ TEST(SeveralRecorders, ClockAndRegistrationPerRecorder) {
     EXPECT_EQ(registered.at(1).reason, "the registration failed: No element");
     EXPECT_EQ(summaryText(RecorderAction::registration, registered),
               "1 of 2 registered; 3000000002: the registration failed: No element");
+}
+
+TEST(SeveralRecorders, AReadingWaitsForTheAppsOwnCheckInsteadOfCallingTheRecorderUnreadable) {
+    SimulatedRecorder first;
+    SmpSimulator simulator(1);
+    ASSERT_EQ(simulator.ports().size(), 1) << simulator.errors().toStdString();
+    const QString port = simulator.ports().at(0);
+
+    // The window's connection check has the recorder when the list is read; asked to step
+    // aside, it ends its try a moment later.
+    RecorderClaim check = recorder_access::claimForCheck(port, lockEachOperation());
+    ASSERT_TRUE(check.granted());
+    bool askedToYield = false;
+    QObject::connect(&check.lease->yieldRequest(), &StopRequest::requested,
+                     &check.lease->yieldRequest(), [&] {
+                         askedToYield = true;
+                         QTimer::singleShot(50ms, [&check] { check.lease.reset(); });
+                     });
+
+    const RecorderReading reading =
+        QCoro::waitFor(readRecorder(port, lockEachOperation(), nativeOptions().access));
+    EXPECT_TRUE(askedToYield);
+    const device_state::Connected *connected = reading.state.connected();
+    ASSERT_NE(connected, nullptr) << reading.problem.toStdString();
+    EXPECT_EQ(connected->cpuID, "3735928559");
 }
 
 TEST(SeveralRecorders, TheSessionRecordAsCsv) {
