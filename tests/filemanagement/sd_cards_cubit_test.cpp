@@ -20,9 +20,10 @@ class SdCardsCubitTest : public ::testing::Test {
 protected:
     static constexpr auto kPeriod = 40ms;
 
-    std::unique_ptr<SdCardsCubit> makeCubit(std::chrono::milliseconds connectDelay = 0ms) {
+    std::unique_ptr<SdCardsCubit> makeCubit(std::chrono::milliseconds connectDelay = 0ms,
+                                            int passes = 5) {
         auto cubit = std::make_unique<SdCardsCubit>(
-            SdCardPollOptions{std::make_shared<LsblkSdCards>(), kPeriod, 5}, connectDelay);
+            SdCardPollOptions{std::make_shared<LsblkSdCards>(), kPeriod, passes}, connectDelay);
         QObject::connect(cubit.get(), &StateHolderBase::changed, cubit.get(),
                          [this, c = cubit.get()] { published.push_back(c->state()); });
         return cubit;
@@ -68,13 +69,18 @@ TEST_F(SdCardsCubitTest, PassesFollowTheCardAsItComesAndGoes) {
     const QString mount = media.path() + QStringLiteral("/MY CARD");
     test::writeFile(mount + QStringLiteral("/a.lmr"), QByteArray(1000, 'a'));
     lsblk.setOutput(test::lsblkCardsJson({}, {}, {}));
-    auto cubit = makeCubit();
+    // Enough passes that some are still to come after the first answer, however slowly a busy
+    // machine starts the listing processes.
+    auto cubit = makeCubit(0ms, 250);
     cubit->checkConnectedSdCards();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state().has_value(); }, 10000));
 
     lsblk.setOutput(test::lsblkCardsJson(mount, {}, {}));
     const SdCardList one{{"0E23-1A2B", "31.9 GB", "MY CARD", mount, 1000}};
     ASSERT_TRUE(QTest::qWaitFor([&] { return cubit->state() == CardsState(one); }, 10000));
+
+    lsblk.setOutput(test::lsblkCardsJson({}, {}, {}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cubit->state() == CardsState(SdCardList{}); }, 10000));
 }
 
 TEST_F(SdCardsCubitTest, AFailingToolLeavesTheStateAbsent) {
