@@ -4,6 +4,7 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
+#include "event_output.h"
 #include "jobs/jobs_cubit.h"
 #include "utils/terminal_text.h"
 
@@ -23,7 +24,9 @@ HeadlessContext::HeadlessContext(PreferenceStore &store)
     : settings_(store) {}
 
 void HeadlessContext::showMessage(const QString &text, bool isError) {
-    (isError ? err() : out()) << escapeMessage(text) << Qt::endl;
+    // With --json standard output carries JSON only; a message is for the person watching.
+    const bool toErr = isError || events().mode() == EventRenderer::Mode::json;
+    (toErr ? err() : out()) << escapeMessage(text) << Qt::endl;
 }
 
 QCoro::Task<HeadlessContext *> setupHeadless() {

@@ -49,17 +49,23 @@ QCoro::Task<int> dispatch(QStringList arguments) {
     useEventOutput(arguments.contains(QStringLiteral("--json")));
     if (name == u"--help" || name == u"-h" || name == u"help") {
         printHelp(out());
+        noteOwnOutput();
         co_return kSuccess;
     }
     if (name == u"--version") {
-        out() << "qorvin " << QCoreApplication::applicationVersion() << Qt::endl;
-        co_return kSuccess;
+        co_return commandSucceeded(
+            QStringLiteral("qorvin ") + QCoreApplication::applicationVersion() + u'\n',
+            {{QStringLiteral("version"), QCoreApplication::applicationVersion()}});
     }
     for (const Command &command : commands()) {
         if (command.name != name)
             continue;
-        co_return co_await command.run(arguments);
+        const int status = co_await command.run(arguments);
+        // Whatever path the command took, a script reading --json gets its last event.
+        co_return endJsonOutput(status);
     }
+    if (jsonOutput())
+        co_return failWith(QStringLiteral("unknown command: %1").arg(name), kUsageError);
     err() << "qorvin: unknown command: " << qorvin::escapeField(name) << "\nTry 'qorvin --help'."
           << Qt::endl;
     co_return kUsageError;
