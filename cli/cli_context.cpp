@@ -21,7 +21,10 @@ QTextStream &err() {
 }
 
 HeadlessContext::HeadlessContext(PreferenceStore &store)
-    : settings_(store) {}
+    : settings_(store) {
+    // A changed location is told like any message: escaped, and off the JSON stream.
+    settings_.setConsole([this](const QString &line) { showMessage(line, false); });
+}
 
 void HeadlessContext::showMessage(const QString &text, bool isError) {
     // With --json standard output carries JSON only; a message is for the person watching.
