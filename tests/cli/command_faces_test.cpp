@@ -179,7 +179,7 @@ TEST_F(CommandFaces, EveryCommandSpeaksTheUsersWordsAndEndsItsJsonWithOneResultO
         {"the analysis program chosen", {"settings", "set", "analysis-binary", failingAnalysis}, 0},
         {"an import without analysis", {"import", "P-{face}", lmr, "--no-analysis"}, 0},
         {"an import whose analysis fails", {"import", "Q-{face}", lmr}, 1},
-        {"a missing import source", {"import", "R-{face}", home.path() + "/none.lmr"}, 1},
+        {"a missing import source", {"import", "R-{face}", home.path() + "/none.lmr"}, 2},
         {"a download", {"download", p}, 0},
         {"a verification", {"verify", p}, 0},
         {"a verification of nothing", {"verify", home.path() + "/nothing"}, 2},
