@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace qorvin::cli {
 
 namespace {
+
+constexpr int kProgressPollMs = 250;
 
 QJsonObject toJson(const QString &exportDir, const ExportVerification &verification) {
     QJsonArray recordings;
@@ -46,16 +49,30 @@ QCoro::Task<int> verifyCommand(QStringList arguments) {
     const bool staged = events().mode() != EventRenderer::Mode::plain;
     const QString stage = QStringLiteral("verify");
     const QString label = QStringLiteral("Checking the recordings against the manifest");
-    if (staged)
+    VerificationProgress progress;
+    // The check runs on a worker; its counters are read here a few times a second.
+    QTimer poll;
+    if (staged) {
         emitEvent(CommandEvent::stageStarted(stage, label));
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            const qint64 total = progress.filesTotal;
+            if (total > 0)
+                emitEvent(CommandEvent::progress(stage, label, progress.filesDone, total,
+                                                 CommandEvent::Unit::steps));
+        });
+        poll.start(kProgressPollMs);
+    }
     // Kept in the export, so the app's overview can tell when it was last checked.
-    QCoro::Task<ExportVerification> checking = verifyAndRecord(exportDir.absoluteFilePath());
+    QCoro::Task<ExportVerification> checking =
+        verifyAndRecord(exportDir.absoluteFilePath(), &progress);
     const ExportVerification verification = co_await checking;
+    poll.stop();
     // Nothing vouches for an export without a manifest, so it does not pass either.
     const bool verified = verification.outcome == ExportVerification::Outcome::checked &&
                           !verification.hasDifferences();
     if (staged) {
-        const qint64 count = verification.recordings.size();
+        // The stage ends at its whole: every recording read.
+        const qint64 count = progress.filesTotal;
         emitEvent(CommandEvent::progress(stage, label, count, count, CommandEvent::Unit::steps));
         emitEvent(CommandEvent::stageEnded(stage, label,
                                            verified ? CommandEvent::StageStatus::done
