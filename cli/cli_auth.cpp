@@ -5,6 +5,7 @@
 #include "cli_context.h"
 #include "config/env.h"
 #include "core/service_registry.h"
+#include "event_output.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "service_setup.h"
 #include "utils/terminal_text.h"
@@ -56,8 +57,7 @@ std::optional<int> configurationProblem() {
         loadUsableConfiguration();
         return std::nullopt;
     } catch (const CliSetupError &error) {
-        err() << "qorvin: " << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
-        return kConfigurationProblem;
+        return commandFailed(QString::fromUtf8(error.what()), kConfigurationProblem);
     }
 }
 

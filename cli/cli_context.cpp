@@ -4,6 +4,7 @@
 #include "core/preference_store.h"
 #include "core/service_registry.h"
 #include "core/system_clock.h"
+#include "event_output.h"
 #include "jobs/jobs_cubit.h"
 #include "utils/terminal_text.h"
 
@@ -20,10 +21,15 @@ QTextStream &err() {
 }
 
 HeadlessContext::HeadlessContext(PreferenceStore &store)
-    : settings_(store) {}
+    : settings_(store) {
+    // A changed location is told like any message: escaped, and off the JSON stream.
+    settings_.setConsole([this](const QString &line) { showMessage(line, false); });
+}
 
 void HeadlessContext::showMessage(const QString &text, bool isError) {
-    (isError ? err() : out()) << escapeMessage(text) << Qt::endl;
+    // With --json standard output carries JSON only; a message is for the person watching.
+    const bool toErr = isError || events().mode() == EventRenderer::Mode::json;
+    (toErr ? err() : out()) << escapeMessage(text) << Qt::endl;
 }
 
 QCoro::Task<HeadlessContext *> setupHeadless() {

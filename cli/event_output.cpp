@@ -1,7 +1,11 @@
 #include "event_output.h"
 
 #include "cli_context.h"
+#include "utils/terminal_text.h"
 
+#include <QJsonDocument>
+
+#include <cstdio>
 #include <memory>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,6 +17,12 @@ namespace {
 std::unique_ptr<EventRenderer> &current() {
     static std::unique_ptr<EventRenderer> renderer;
     return renderer;
+}
+
+// Set once the command printed its last event or a listing of its own.
+bool &outputEnded() {
+    static bool ended = false;
+    return ended;
 }
 
 int terminalWidth() {
@@ -40,6 +50,8 @@ EventRenderer &events() {
 
 void emitEvent(const CommandEvent &event) {
     events().render(event);
+    if (event.kind == CommandEvent::Kind::result || event.kind == CommandEvent::Kind::error)
+        outputEnded() = true;
 }
 
 int failWith(const QString &message, int code, const QJsonObject &fields,
@@ -51,6 +63,58 @@ int failWith(const QString &message, int code, const QJsonObject &fields,
 void stopEventOutput() {
     if (current())
         current()->stop();
+}
+
+bool jsonOutput() {
+    return events().mode() == EventRenderer::Mode::json;
+}
+
+int commandFailed(const QString &message, int code, const QJsonObject &fields) {
+    if (jsonOutput())
+        return failWith(message, code, fields);
+    err() << "qorvin: " << escapeMessage(message) << Qt::endl;
+    outputEnded() = true;
+    return code;
+}
+
+int commandSucceeded(const QString &text, const QJsonObject &fields) {
+    if (jsonOutput()) {
+        emitEvent(CommandEvent::result({}, fields));
+    } else {
+        out() << text;
+        out().flush();
+        outputEnded() = true;
+    }
+    return kSuccess;
+}
+
+void printJsonDocument(const QByteArray &json) {
+    out().flush();
+    std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+    if (!json.endsWith('\n'))
+        std::fputc('\n', stdout);
+    std::fflush(stdout);
+    outputEnded() = true;
+}
+
+void noteOwnOutput() {
+    outputEnded() = true;
+}
+
+int endJsonOutput(int status) {
+    if (!jsonOutput() || outputEnded())
+        return status;
+    if (status == kSuccess) {
+        emitEvent(CommandEvent::result({}, {}));
+        return status;
+    }
+    QString meaning = QStringLiteral("the command failed");
+    for (const ExitCodeMeaning &exit : exitCodeTable()) {
+        if (exit.code == status)
+            meaning = exit.meaning;
+    }
+    meaning[0] = meaning[0].toUpper();
+    return failWith(meaning + QStringLiteral(" (standard error says more)."), status);
 }
 
 } // namespace qorvin::cli

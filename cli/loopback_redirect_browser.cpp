@@ -2,6 +2,7 @@
 
 #include "auth/loopback_redirect_listener.h"
 #include "cli_context.h"
+#include "event_output.h"
 
 #include <QCoroSignal>
 #include <QDeadlineTimer>
@@ -26,8 +27,10 @@ QCoro::Task<std::optional<QUrl>> LoopbackRedirectBrowser::browse(QUrl authorizeU
               << listener.errorString() << Qt::endl;
         co_return std::nullopt;
     }
-    out() << "Open this address in a browser to sign in:" << Qt::endl
-          << authorizeUrl.toString(QUrl::FullyEncoded) << Qt::endl;
+    // For the person at the keyboard; with --json standard output carries the events only.
+    QTextStream &prompt = jsonOutput() ? err() : out();
+    prompt << "Open this address in a browser to sign in:" << Qt::endl
+           << authorizeUrl.toString(QUrl::FullyEncoded) << Qt::endl;
     co_await qCoro(&listener, &LoopbackRedirectListener::ended);
     if (!listener.redirected()) {
         err() << "qorvin: no sign-in arrived in time" << Qt::endl;

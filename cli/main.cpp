@@ -27,9 +27,14 @@ void printHelp(QTextStream &stream) {
     stream
         << "\n  qorvin --help      this text\n"
         << "  qorvin --version   the version\n\n"
-        << "With --json, a long command prints one JSON object per line, each with an \"event\"\n"
-        << "key: \"stage\", \"progress\", and last \"result\" (\"ok\": true) or \"error\"\n"
-        << "(\"ok\": false, \"message\", \"code\": the exit status).\n\n"
+        << "Every command takes --json. A listing (exports, cards, device, doctor, fhir devices,\n"
+        << "header, paths, settings, show, staging) prints its JSON document, or the error event\n"
+        << "below when it cannot. Every other command prints one JSON object per line, each with\n"
+        << "an \"event\" key: \"stage\" (\"stage\", \"status\"), \"progress\"\n"
+        << "(\"stage\", \"done\", \"total\", \"unit\"), and last \"result\" (\"ok\": true,\n"
+        << "\"seconds\" and the command's fields) or \"error\" (\"ok\": false, \"message\",\n"
+        << "\"code\": the exit status). Words for a person then go to stderr. The README\n"
+        << "names each command's result fields.\n\n"
         << "Exit status:\n";
     for (const qorvin::ExitCodeMeaning &exit : qorvin::exitCodeTable())
         stream << "  " << QString::number(exit.code).rightJustified(3) << "  " << exit.meaning
@@ -49,17 +54,23 @@ QCoro::Task<int> dispatch(QStringList arguments) {
     useEventOutput(arguments.contains(QStringLiteral("--json")));
     if (name == u"--help" || name == u"-h" || name == u"help") {
         printHelp(out());
+        noteOwnOutput();
         co_return kSuccess;
     }
     if (name == u"--version") {
-        out() << "qorvin " << QCoreApplication::applicationVersion() << Qt::endl;
-        co_return kSuccess;
+        co_return commandSucceeded(
+            QStringLiteral("qorvin ") + QCoreApplication::applicationVersion() + u'\n',
+            {{QStringLiteral("version"), QCoreApplication::applicationVersion()}});
     }
     for (const Command &command : commands()) {
         if (command.name != name)
             continue;
-        co_return co_await command.run(arguments);
+        const int status = co_await command.run(arguments);
+        // Whatever path the command took, a script reading --json gets its last event.
+        co_return endJsonOutput(status);
     }
+    if (jsonOutput())
+        co_return failWith(QStringLiteral("unknown command: %1").arg(name), kUsageError);
     err() << "qorvin: unknown command: " << qorvin::escapeField(name) << "\nTry 'qorvin --help'."
           << Qt::endl;
     co_return kUsageError;

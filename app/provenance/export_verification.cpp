@@ -77,7 +77,7 @@ compareWithManifest(const ExportManifest &manifest,
     return verdicts;
 }
 
-ExportVerification verifyExport(const QString &exportDir) {
+ExportVerification verifyExport(const QString &exportDir, VerificationProgress *progress) {
     ExportVerification verification;
     const ManifestReading reading = readManifest(exportDir, &verification.manifestKey);
     if (const auto *invalid = std::get_if<InvalidManifest>(&reading)) {
@@ -109,7 +109,10 @@ ExportVerification verifyExport(const QString &exportDir) {
             names.append(recording.path);
     }
     verification.outcome = ExportVerification::Outcome::checked;
-    verification.recordings = compareWithManifest(*manifest, digestFilesIn(exportDir, names));
+    if (progress)
+        progress->filesTotal = names.size();
+    verification.recordings = compareWithManifest(
+        *manifest, digestFilesIn(exportDir, names, progress ? &progress->filesDone : nullptr));
     for (RecordingVerdict &verdict : verification.recordings) {
         if (links.remove(verdict.path))
             verdict.check = RecordingCheck::link;
@@ -121,8 +124,10 @@ ExportVerification verifyExport(const QString &exportDir) {
     return verification;
 }
 
-QCoro::Task<ExportVerification> verifyExportInBackground(QString exportDir) {
-    QFuture<ExportVerification> work = runFileWork([exportDir] { return verifyExport(exportDir); });
+QCoro::Task<ExportVerification> verifyExportInBackground(QString exportDir,
+                                                         VerificationProgress *progress) {
+    QFuture<ExportVerification> work =
+        runFileWork([exportDir, progress] { return verifyExport(exportDir, progress); });
     co_return co_await work;
 }
 

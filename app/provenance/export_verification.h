@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -63,10 +64,20 @@ QList<RecordingVerdict>
 compareWithManifest(const ExportManifest &manifest,
                     const std::map<QString, std::optional<FileDigest>> &found);
 
-// Re-reads every recording of `exportDir` and compares it with the manifest. Blocking.
-ExportVerification verifyExport(const QString &exportDir);
+// How far a check has come, read from another thread while it runs: the files to read (known
+// once the manifest was read) and those read so far.
+struct VerificationProgress {
+    std::atomic<qint64> filesTotal{0};
+    std::atomic<qint64> filesDone{0};
+};
 
-// verifyExport() on the file-work threads, for a screen's "Verify" action.
-QCoro::Task<ExportVerification> verifyExportInBackground(QString exportDir);
+// Re-reads every recording of `exportDir` and compares it with the manifest, counting in
+// `progress` when given. Blocking.
+ExportVerification verifyExport(const QString &exportDir, VerificationProgress *progress = nullptr);
+
+// verifyExport() on the file-work threads, for a screen's "Verify" action. `progress`, when
+// given, must outlive the task.
+QCoro::Task<ExportVerification> verifyExportInBackground(QString exportDir,
+                                                         VerificationProgress *progress = nullptr);
 
 } // namespace qorvin

@@ -27,8 +27,8 @@ void addHeaderFields(ManifestRecording &recording, const QString &path) {
 
 } // namespace
 
-std::map<QString, std::optional<FileDigest>> digestFilesIn(const QString &dir,
-                                                           const QStringList &names) {
+std::map<QString, std::optional<FileDigest>>
+digestFilesIn(const QString &dir, const QStringList &names, std::atomic<qint64> *filesDone) {
     // Own threads rather than the file-work pool: this runs on one of the pool's threads,
     // which would leave the others to a single hasher.
     std::vector<std::optional<FileDigest>> digests(static_cast<std::size_t>(names.size()));
@@ -39,6 +39,8 @@ std::map<QString, std::optional<FileDigest>> digestFilesIn(const QString &dir,
             } catch (const std::exception &) {
                 digests[i] = std::nullopt;
             }
+            if (filesDone)
+                ++*filesDone;
         };
     });
     std::map<QString, std::optional<FileDigest>> byName;

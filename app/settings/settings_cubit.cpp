@@ -10,10 +10,6 @@ namespace {
 
 const QString kDefaultLanguage = QStringLiteral("en_AU");
 
-void printToConsole(const QString &line) {
-    QTextStream(stdout) << line << Qt::endl;
-}
-
 } // namespace
 
 SettingsCubit::SettingsCubit(PreferenceStore &store, QObject *parent)
@@ -22,6 +18,17 @@ SettingsCubit::SettingsCubit(PreferenceStore &store, QObject *parent)
     // Loading is not awaited by the creator: it runs once the event loop turns, and not at all
     // if the holder is gone by then.
     QTimer::singleShot(0, this, &SettingsCubit::load);
+}
+
+void SettingsCubit::setConsole(std::function<void(const QString &line)> console) {
+    console_ = std::move(console);
+}
+
+void SettingsCubit::printToConsole(const QString &line) const {
+    if (console_)
+        console_(line);
+    else
+        QTextStream(stdout) << line << Qt::endl;
 }
 
 void SettingsCubit::load() {

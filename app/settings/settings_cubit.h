@@ -7,6 +7,8 @@
 #include <QCoroTask>
 #include <QLocale>
 
+#include <functional>
+
 namespace qorvin {
 
 namespace settings_keys {
@@ -37,6 +39,10 @@ public:
     QCoro::Task<> clearAnalysisBinaryPath();
     QCoro::Task<> setDownloadsDirectoryPath(QString path);
 
+    // Where the lines telling a changed location go; standard output until set. The command
+    // line keeps standard output for JSON when asked for it.
+    void setConsole(std::function<void(const QString &line)> console);
+
     // "de_CH" for German (Switzerland): language, underscore, country.
     static QString localeName(const QLocale &locale);
 
@@ -45,8 +51,10 @@ Q_SIGNALS:
 
 private:
     void load();
+    void printToConsole(const QString &line) const;
 
     PreferenceStore &store_;
+    std::function<void(const QString &line)> console_;
     bool loaded_ = false;
 };
 

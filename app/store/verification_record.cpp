@@ -150,8 +150,8 @@ void keepVerification(const QString &exportDir, const ExportVerification &verifi
 
 } // namespace
 
-QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir) {
-    ExportVerification verification = co_await verifyExportInBackground(exportDir);
+QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir, VerificationProgress *progress) {
+    ExportVerification verification = co_await verifyExportInBackground(exportDir, progress);
     keepVerification(exportDir, verification);
     co_return verification;
 }

@@ -43,6 +43,7 @@ std::optional<VerificationRecord> parseVerificationRecord(const QByteArray &byte
 
 // verifyExportInBackground(), then keeps the result. A result that cannot be kept is logged
 // and still returned: the check itself succeeded.
-QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir);
+QCoro::Task<ExportVerification> verifyAndRecord(QString exportDir,
+                                                VerificationProgress *progress = nullptr);
 
 } // namespace qorvin

@@ -8,7 +8,6 @@
 #include "event_output.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace qorvin::cli {
@@ -24,7 +23,7 @@ QCoro::Task<std::optional<AuthServices>> authServices() {
     } catch (const CliSetupError &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
+    commandFailed(failure, kJobFailed);
     co_return std::nullopt;
 }
 
@@ -56,13 +55,13 @@ QCoro::Task<int> loginCommand(QStringList arguments) {
     if (!gotToken || !state.isAuthenticated()) {
         const QString reason = gotToken ? QStringLiteral("the server does not know this user")
                                         : services->client->lastLoginFailure();
-        err() << "qorvin: sign-in failed" << (reason.isEmpty() ? QString() : QStringLiteral(": "))
-              << escapeMessage(reason) << Qt::endl;
-        co_return kJobFailed;
+        co_return commandFailed(QStringLiteral("sign-in failed") +
+                                    (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                                kJobFailed);
     }
-    out() << "Signed in as "
-          << escapeField(state.authenticated()->userReference.value_or(QString())) << Qt::endl;
-    co_return kSuccess;
+    const QString reference = state.authenticated()->userReference.value_or(QString());
+    co_return commandSucceeded(QStringLiteral("Signed in as ") + escapeField(reference) + u'\n',
+                               {{QStringLiteral("reference"), reference}});
 }
 
 QCoro::Task<int> logoutCommand(QStringList arguments) {
@@ -82,12 +81,11 @@ QCoro::Task<int> logoutCommand(QStringList arguments) {
         failure = QString::fromUtf8(error.what());
     }
     if (!failure.isEmpty()) {
-        err() << "qorvin: signed out, but the stored tokens could not be removed: "
-              << escapeMessage(failure) << Qt::endl;
-        co_return kJobFailed;
+        co_return commandFailed(
+            QStringLiteral("signed out, but the stored tokens could not be removed: ") + failure,
+            kJobFailed);
     }
-    out() << "Signed out." << Qt::endl;
-    co_return kSuccess;
+    co_return commandSucceeded(QStringLiteral("Signed out.\n"));
 }
 
 QCoro::Task<int> whoamiCommand(QStringList arguments) {
@@ -123,8 +121,8 @@ QCoro::Task<int> whoamiCommand(QStringList arguments) {
              user.userReference ? QJsonValue(*user.userReference) : QJsonValue()},
             {QStringLiteral("userId"), state.userId() ? QJsonValue(*state.userId()) : QJsonValue()},
             {QStringLiteral("roles"), rolesJson}};
-        out() << QJsonDocument(json).toJson(QJsonDocument::Compact) << Qt::endl;
-        co_return kSuccess;
+        // Its fields as they always were, with the result event's keys beside them.
+        co_return commandSucceeded({}, json);
     }
     out() << "reference: "
           << escapeField(user.userReference.value_or(QStringLiteral("(anonymous)"))) << '\n';

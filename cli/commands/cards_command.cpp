@@ -58,7 +58,7 @@ QCoro::Task<int> listCards(bool json) {
         QJsonArray array;
         for (const SdCardInfo &card : *cards)
             array.append(toJson(card));
-        out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(array).toJson(QJsonDocument::Compact));
     } else {
         for (const SdCardInfo &card : *cards) {
             out() << escapeField(card.volumeName) << '\t' << escapeField(card.mountPoint) << '\t'

@@ -1,6 +1,7 @@
 #include "commands/command_line.h"
 
 #include "cli_context.h"
+#include "event_output.h"
 
 namespace qorvin::cli {
 
@@ -36,6 +37,7 @@ std::optional<int> parseCommandLine(const Command &command, QCommandLineParser &
     if (parser.isSet(help)) {
         out() << commandHelp(command, parser);
         out().flush();
+        noteOwnOutput();
         return kSuccess;
     }
     const QStringList rest = parser.positionalArguments();

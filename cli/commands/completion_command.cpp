@@ -135,17 +135,18 @@ QCoro::Task<int> completionCommand(QStringList arguments) {
     if (const std::optional<int> stop = parseCommandLine(command, parser, arguments, {1, 1}))
         co_return *stop;
     const QString shell = parser.positionalArguments().first();
+    QString script;
     if (shell == u"bash")
-        out() << bashScript();
+        script = bashScript();
     else if (shell == u"zsh")
-        out() << zshScript();
+        script = zshScript();
     else if (shell == u"fish")
-        out() << fishScript();
+        script = fishScript();
     else
         co_return usageError(command,
                              QStringLiteral("unknown shell: %1 (bash, zsh or fish)").arg(shell));
-    out().flush();
-    co_return kSuccess;
+    co_return commandSucceeded(
+        script, {{QStringLiteral("shell"), shell}, {QStringLiteral("script"), script}});
 }
 
 } // namespace qorvin::cli

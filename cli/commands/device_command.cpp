@@ -142,27 +142,26 @@ QCoro::Task<int> registerRecorder(DeviceCubit &cubit) {
             throw UnregistrableRecorderError();
         const QJsonObject known = co_await lookUp(*services.devices, cpuID);
         if (known.value("registered").toBool()) {
-            out() << "already registered\n"
-                  << "device id: " << escapeField(known.value("deviceId").toString()) << Qt::endl;
-            co_return kSuccess;
+            const QString deviceId = known.value("deviceId").toString();
+            co_return commandSucceeded(
+                QStringLiteral("already registered\ndevice id: ") + escapeField(deviceId) + u'\n',
+                {{"cpuID", cpuID}, {"deviceId", deviceId}, {"alreadyRegistered", true}});
         }
         QCoro::Task<> registration = cubit.registerWith(auth, *services.devices);
         co_await std::move(registration);
         const device_state::Connected *registered = cubit.state().connected();
-        if (!registered || !registered->deviceData || !registered->deviceData->device) {
-            err() << "qorvin: the recorder was not registered (is the user's sign-in complete?)"
-                  << Qt::endl;
-            co_return kJobFailed;
-        }
-        out() << "registered\n"
-              << "device id: "
-              << escapeField(registered->deviceData->device->value("id").toString()) << Qt::endl;
-        co_return kSuccess;
+        if (!registered || !registered->deviceData || !registered->deviceData->device)
+            co_return commandFailed(
+                QStringLiteral("the recorder was not registered (is the user's sign-in complete?)"),
+                kJobFailed, {{"cpuID", cpuID}});
+        const QString deviceId = registered->deviceData->device->value("id").toString();
+        co_return commandSucceeded(
+            QStringLiteral("registered\ndevice id: ") + escapeField(deviceId) + u'\n',
+            {{"cpuID", cpuID}, {"deviceId", deviceId}, {"alreadyRegistered", false}});
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
-    co_return kJobFailed;
+    co_return commandFailed(failure, kJobFailed, {{"cpuID", cpuID}});
 }
 
 // Restarts the recorder or sets its clock. Success publishes nothing, so only a failure has a
@@ -233,7 +232,7 @@ QCoro::Task<int> listAllRecorders(bool json, std::optional<RecorderTransport> tr
         all.append(fields);
     }
     if (json) {
-        out() << QJsonDocument(all).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(all).toJson(QJsonDocument::Compact));
     } else if (all.isEmpty()) {
         out() << "connected: no" << Qt::endl;
     } else {
@@ -315,7 +314,7 @@ QCoro::Task<int> deviceCommand(QStringList arguments) {
     for (auto it = registration.begin(); it != registration.end(); ++it)
         fields.insert(it.key(), it.value());
     if (parser.isSet(jsonOption))
-        out() << QJsonDocument(fields).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(fields).toJson(QJsonDocument::Compact));
     else
         printText(fields);
     co_return kSuccess;

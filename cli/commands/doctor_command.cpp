@@ -9,6 +9,7 @@
 #include "doctor/configuration_checks.h"
 #include "doctor/machine_checks.h"
 #include "doctor/server_checks.h"
+#include "event_output.h"
 #include "jobs/util/lmr_extractor_binary.h"
 
 #include <QJsonArray>
@@ -28,7 +29,7 @@ void print(const SetupChecks &checks, bool json) {
             array.append(QJsonObject{{QStringLiteral("check"), check.name},
                                      {QStringLiteral("status"), statusWord(check.status)},
                                      {QStringLiteral("detail"), check.detail}});
-        out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(array).toJson(QJsonDocument::Compact));
         return;
     }
     qsizetype width = 0;

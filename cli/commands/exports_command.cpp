@@ -2,13 +2,12 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
+#include "event_output.h"
 #include "files/file_system_error.h"
 #include "store/directory_services.h"
 #include "store/export_removal.h"
 
 #include <QDir>
-
-#include <cstdio>
 
 namespace qorvin::cli {
 
@@ -124,19 +123,20 @@ QCoro::Task<int> removeCommand(QStringList arguments) {
             parseCommandLine(commandNamed(QStringLiteral("exports")), parser, arguments, {1, 1}))
         co_return *stop;
     const QString exportDir = parser.positionalArguments().first();
-    if (const std::optional<QString> problem =
-            storedExportProblem(exportDir, AppPaths::dataRoot())) {
-        err() << "qorvin: " << escapeMessage(*problem) << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (const std::optional<QString> problem = storedExportProblem(exportDir, AppPaths::dataRoot()))
+        co_return commandFailed(*problem, kJobFailed, {{QStringLiteral("exportDir"), exportDir}});
+    // Noted inside the handler only: returning from a catch block corrupts GCC 12's coroutine
+    // frame.
+    QString failure;
     try {
         co_await removeExport(exportDir);
     } catch (const FileSystemError &error) {
-        err() << "qorvin: " << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
-        co_return kJobFailed;
+        failure = QString::fromUtf8(error.what());
     }
-    out() << "removed: " << escapeField(exportDir) << Qt::endl;
-    co_return kSuccess;
+    if (!failure.isEmpty())
+        co_return commandFailed(failure, kJobFailed, {{QStringLiteral("exportDir"), exportDir}});
+    co_return commandSucceeded(QStringLiteral("removed: ") + escapeField(exportDir) + u'\n',
+                               {{QStringLiteral("exportDir"), exportDir}});
 }
 
 } // namespace
@@ -166,16 +166,11 @@ QCoro::Task<int> exportsCommand(QStringList arguments) {
             failure = QString::fromUtf8(error.what());
         }
     }
-    if (!failure.isEmpty()) {
-        err() << escapeMessage(failure) << Qt::endl;
-        co_return kJobFailed;
-    }
-    if (json) {
-        const QByteArray text = toJson(map);
-        out().flush();
-        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
-        std::fflush(stdout);
-    } else
+    if (!failure.isEmpty())
+        co_return failWith(failure, kJobFailed);
+    if (json)
+        printJsonDocument(toJson(map));
+    else
         printText(map);
     co_return kSuccess;
 }

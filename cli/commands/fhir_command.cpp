@@ -3,6 +3,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "event_output.h"
 #include "fhir/repositories/device_gql_repository.h"
 
 #include <QJsonArray>
@@ -39,7 +40,7 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
             QJsonArray devices;
             for (const auto &edge : found.edges)
                 devices.append(edge.resource.toJson());
-            out() << QJsonDocument(devices).toJson(QJsonDocument::Compact) << Qt::endl;
+            printJsonDocument(QJsonDocument(devices).toJson(QJsonDocument::Compact));
         } else {
             for (const auto &edge : found.edges) {
                 const Device &device = edge.resource;
@@ -58,10 +59,8 @@ QCoro::Task<int> fhirCommand(QStringList arguments) {
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!failure.isEmpty()) {
-        err() << "qorvin: " << escapeMessage(failure) << Qt::endl;
-        co_return kJobFailed;
-    }
+    if (!failure.isEmpty())
+        co_return commandFailed(failure, kJobFailed);
     co_return kSuccess;
 }
 

@@ -1,6 +1,7 @@
 #include "cli_context.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "event_output.h"
 #include "files/file_format.h"
 #include "files/file_system_error.h"
 #include "jobs/util/lmr_header_summary.h"
@@ -19,17 +20,24 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
         co_return *stop;
     const bool json = parser.isSet(jsonOption);
     const QString path = parser.positionalArguments().first();
+    // The failure is only noted inside the handlers: GCC 12 corrupts the coroutine frame when a
+    // coroutine returns from within a catch block.
+    QString failure;
+    int code = kJobFailed;
+    // Escaped for the terminal; JSON carries the name as it is.
+    const QString shownPath = jsonOutput() ? path : escapeField(path);
     try {
         const FileFormat header(path);
         const QJsonObject fields = summarize(header, QFileInfo(path).size()).toJson();
         // Printed as an empty time the value would read as if it were missing.
-        if (fields.value(QLatin1String("startTimeUtc")).toString().isEmpty()) {
-            err() << escapeField(path) << ": the start time (" << header.initialTimeMs()
-                  << " ms since 1970) is out of range" << Qt::endl;
-            co_return kJobFailed;
-        }
+        if (fields.value(QLatin1String("startTimeUtc")).toString().isEmpty())
+            co_return failWith(
+                QStringLiteral("%1: the start time (%2 ms since 1970) is out of range")
+                    .arg(shownPath)
+                    .arg(header.initialTimeMs()),
+                kJobFailed, {{QStringLiteral("path"), path}});
         if (json) {
-            out() << QJsonDocument(fields).toJson(QJsonDocument::Compact) << Qt::endl;
+            printJsonDocument(QJsonDocument(fields).toJson(QJsonDocument::Compact));
         } else {
             // QJsonObject iterates by key; print in a fixed, readable order instead.
             for (const char *key :
@@ -42,15 +50,15 @@ QCoro::Task<int> headerCommand(QStringList arguments) {
         }
         co_return kSuccess;
     } catch (const InvalidFileError &error) {
-        err() << escapeField(path) << ": " << escapeMessage(error.message()) << Qt::endl;
+        failure = shownPath + QStringLiteral(": ") + error.message();
     } catch (const EOFError &) {
-        err() << escapeField(path) << ": the file ends inside the header" << Qt::endl;
+        failure = shownPath + QStringLiteral(": the file ends inside the header");
     } catch (const FileSystemError &error) {
-        err() << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
+        failure = QString::fromUtf8(error.what());
         if (!QFileInfo::exists(path))
-            co_return kUsageError;
+            code = kUsageError;
     }
-    co_return kJobFailed;
+    co_return failWith(failure, code, {{QStringLiteral("path"), path}});
 }
 
 } // namespace qorvin::cli

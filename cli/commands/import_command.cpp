@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "commands/export_pipeline.h"
 #include "core/service_registry.h"
+#include "event_output.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/export_name.h"
@@ -84,6 +85,21 @@ std::variant<ImportRequest, QString> requestFrom(const QCommandLineParser &parse
     return request;
 }
 
+// The first source that is not there, named for the message; nothing when all are.
+std::optional<QString> missingSource(const ImportRequest &request) {
+    if (request.sourceDirectory && !QFileInfo(*request.sourceDirectory).isDir())
+        return QStringLiteral("No such folder: %1").arg(*request.sourceDirectory);
+    if (request.archivePath && !QFileInfo::exists(*request.archivePath))
+        return QStringLiteral("No such file: %1").arg(*request.archivePath);
+    if (request.filePaths) {
+        for (const QString &file : *request.filePaths) {
+            if (!QFileInfo::exists(file))
+                return QStringLiteral("No such file: %1").arg(file);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QCoro::Task<int> importCommand(QStringList arguments) {
@@ -104,6 +120,9 @@ QCoro::Task<int> importCommand(QStringList arguments) {
     // Checked before anything is written: the name must name one directory inside its date.
     if (const std::optional<QString> problem = newExportNameProblem(request.name))
         co_return usageError(command, *problem);
+    // A mistyped source is a usage error, and must not leave an empty export behind.
+    if (const std::optional<QString> missing = missingSource(request))
+        co_return failWith(*missing, kUsageError);
 
     co_await setupHeadless();
     ExtractorCubit *extraction = ServiceRegistry::instance().get<JobsCubit>().createExtractionJob();

@@ -3,6 +3,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
+#include "event_output.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -38,7 +39,7 @@ QCoro::Task<int> pathsCommand(QStringList arguments) {
         QJsonObject object;
         for (const auto &[key, path] : paths)
             object.insert(key, path);
-        out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(object).toJson(QJsonDocument::Compact));
     } else {
         for (const auto &[key, path] : paths)
             out() << key << ": " << escapeField(path) << '\n';

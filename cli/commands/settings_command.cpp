@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "core/preference_store.h"
 #include "device/recorder/recorder_transport.h"
+#include "event_output.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ void printSettings(const SettingsState &state, bool json) {
             {QStringLiteral("recorderTransport"),
              recorderTransportName(configuredRecorderTransport())},
         };
-        out() << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(object).toJson(QJsonDocument::Compact));
         return;
     }
     out() << "language: " << escapeField(state.languageCode) << '\n'
@@ -55,6 +56,12 @@ std::optional<QLocale> parseLocale(const QString &code) {
     return locale;
 }
 
+// With --json, the result names the setting and the value it now has (null: the default).
+int settingChanged(const QString &name, const std::optional<QString> &value) {
+    return commandSucceeded(
+        {}, {{QStringLiteral("setting"), name}, {QStringLiteral("value"), optionalJson(value)}});
+}
+
 // How the recorder is reached: its own preference, not one of the settings screen's.
 int setRecorderTransport(const QString &value) {
     if (!parseRecorderTransport(value))
@@ -64,10 +71,9 @@ int setRecorderTransport(const QString &value) {
     try {
         PreferenceStore().setString(QString::fromLatin1(kRecorderTransportKey), value);
     } catch (const PreferenceStoreError &error) {
-        err() << escapeMessage(QString::fromUtf8(error.what())) << Qt::endl;
-        return kJobFailed;
+        return failWith(QString::fromUtf8(error.what()), kJobFailed);
     }
-    return kSuccess;
+    return settingChanged(QStringLiteral("recorder-transport"), value);
 }
 
 QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const QString &value) {
@@ -88,9 +94,10 @@ QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const 
     if (name == u"analysis-binary") {
         const QFileInfo program(path);
         if (!program.exists() || program.isDir()) {
-            err() << "qorvin: not a program file: " << escapeField(path)
-                  << (program.isDir() ? " (it is a folder)" : " (no such file)") << Qt::endl;
-            co_return kJobFailed;
+            co_return commandFailed(QStringLiteral("not a program file: ") + path +
+                                        (program.isDir() ? QStringLiteral(" (it is a folder)")
+                                                         : QStringLiteral(" (no such file)")),
+                                    kJobFailed, {{QStringLiteral("path"), path}});
         }
     }
 
@@ -107,11 +114,9 @@ QCoro::Task<int> setSetting(SettingsCubit &settings, const QString &name, const 
     } catch (const PreferenceStoreError &error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!failure.isEmpty()) {
-        err() << escapeMessage(failure) << Qt::endl;
-        co_return kJobFailed;
-    }
-    co_return kSuccess;
+    if (!failure.isEmpty())
+        co_return failWith(failure, kJobFailed);
+    co_return settingChanged(name, locale ? value : path);
 }
 
 QCoro::Task<int> unsetSetting(SettingsCubit &settings, const QString &name) {
@@ -123,11 +128,9 @@ QCoro::Task<int> unsetSetting(SettingsCubit &settings, const QString &name) {
     } catch (const PreferenceStoreError &error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!failure.isEmpty()) {
-        err() << escapeMessage(failure) << Qt::endl;
-        co_return kJobFailed;
-    }
-    co_return kSuccess;
+    if (!failure.isEmpty())
+        co_return failWith(failure, kJobFailed);
+    co_return settingChanged(name, std::nullopt);
 }
 
 } // namespace

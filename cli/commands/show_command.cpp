@@ -191,7 +191,7 @@ QCoro::Task<int> showCommand(QStringList arguments) {
         co_return failWith(QStringLiteral("Not an export directory: %1").arg(given), kUsageError);
     const ExportOverview overview = buildExportOverview(exportDir.absoluteFilePath());
     if (parser.isSet(jsonOption))
-        out() << QJsonDocument(toJson(overview)).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(toJson(overview)).toJson(QJsonDocument::Compact));
     else
         printText(overview);
     co_return kSuccess;

@@ -2,6 +2,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "core/app_paths.h"
+#include "event_output.h"
 #include "store/staging_directories.h"
 
 #include <QJsonArray>
@@ -29,7 +30,7 @@ QCoro::Task<int> stagingCommand(QStringList arguments) {
                 {QStringLiteral("size"), copy.size},
             });
         }
-        out() << QJsonDocument(array).toJson(QJsonDocument::Compact) << Qt::endl;
+        printJsonDocument(QJsonDocument(array).toJson(QJsonDocument::Compact));
         co_return kSuccess;
     }
     for (const StagingDirectory &copy : copies) {

@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace qorvin::cli {
 
 namespace {
+
+constexpr int kProgressPollMs = 250;
 
 QJsonObject toJson(const QString &exportDir, const ExportVerification &verification) {
     QJsonArray recordings;
@@ -42,14 +44,47 @@ QCoro::Task<int> verifyCommand(QStringList arguments) {
     const QFileInfo exportDir(QDir::cleanPath(QFileInfo(given).absoluteFilePath()));
     if (!exportDir.isDir())
         co_return failWith(QStringLiteral("Not an export directory: %1").arg(given), kUsageError);
+    // The check reads every recording: a stage with its progress on a terminal and in JSON.
+    // Piped text stays the verdict lines alone, which scripts read.
+    const bool staged = events().mode() != EventRenderer::Mode::plain;
+    const QString stage = QStringLiteral("verify");
+    const QString label = QStringLiteral("Checking the recordings against the manifest");
+    VerificationProgress progress;
+    // The check runs on a worker; its counters are read here a few times a second.
+    QTimer poll;
+    if (staged) {
+        emitEvent(CommandEvent::stageStarted(stage, label));
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            const qint64 total = progress.filesTotal;
+            if (total > 0)
+                emitEvent(CommandEvent::progress(stage, label, progress.filesDone, total,
+                                                 CommandEvent::Unit::steps));
+        });
+        poll.start(kProgressPollMs);
+    }
     // Kept in the export, so the app's overview can tell when it was last checked.
-    QCoro::Task<ExportVerification> checking = verifyAndRecord(exportDir.absoluteFilePath());
+    QCoro::Task<ExportVerification> checking =
+        verifyAndRecord(exportDir.absoluteFilePath(), &progress);
     const ExportVerification verification = co_await checking;
+    poll.stop();
+    // Nothing vouches for an export without a manifest, so it does not pass either.
+    const bool verified = verification.outcome == ExportVerification::Outcome::checked &&
+                          !verification.hasDifferences();
+    if (staged) {
+        // The stage ends at its whole: every recording read.
+        const qint64 count = progress.filesTotal;
+        emitEvent(CommandEvent::progress(stage, label, count, count, CommandEvent::Unit::steps));
+        emitEvent(CommandEvent::stageEnded(stage, label,
+                                           verified ? CommandEvent::StageStatus::done
+                                                    : CommandEvent::StageStatus::failed));
+    }
 
     if (parser.isSet(jsonOption)) {
-        out() << QJsonDocument(toJson(exportDir.absoluteFilePath(), verification))
-                     .toJson(QJsonDocument::Compact)
-              << Qt::endl;
+        const QJsonObject fields = toJson(exportDir.absoluteFilePath(), verification);
+        if (verified)
+            emitEvent(CommandEvent::result({}, fields));
+        else
+            failWith(verification.summary(), kJobFailed, fields);
     } else if (verification.outcome == ExportVerification::Outcome::checked) {
         for (const RecordingVerdict &verdict : verification.recordings)
             out() << toString(verdict.check) << '\t' << escapeField(verdict.path) << '\n';
@@ -57,9 +92,6 @@ QCoro::Task<int> verifyCommand(QStringList arguments) {
     } else {
         out() << escapeField(verification.summary()) << Qt::endl;
     }
-    // Nothing vouches for an export without a manifest, so it does not pass either.
-    const bool verified = verification.outcome == ExportVerification::Outcome::checked &&
-                          !verification.hasDifferences();
     co_return verified ? kSuccess : kJobFailed;
 }
 

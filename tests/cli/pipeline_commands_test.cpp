@@ -166,6 +166,28 @@ TEST_F(PipelineCommandsTest, MissingExportsAreNotCreated) {
     EXPECT_FALSE(QFile::exists(home.path() + "/Downloads"));
 }
 
+// A source that is not there is named, exits as wrong usage and leaves no export behind.
+TEST_F(PipelineCommandsTest, MissingImportSourcesAreNamedAndCreateNoExport) {
+    writeFile(home.path() + "/in/a.lmr", kRecording);
+    const QString absent = home.path() + "/in/absent";
+    const struct {
+        const char *what;
+        QStringList arguments;
+    } cases[] = {
+        {"a file", {"import", "P", home.path() + "/in/a.lmr", absent + ".lmr"}},
+        {"a folder", {"import", "P", "--dir", absent}},
+        {"a file for a folder", {"import", "P", "--dir", home.path() + "/in/a.lmr"}},
+        {"an archive", {"import", "P", "--zip", absent + ".zip"}},
+    };
+    for (const auto &c : cases) {
+        const test::CliResult result = runCli(c.arguments, home);
+        EXPECT_EQ(result.exitCode, 2) << c.what;
+        EXPECT_TRUE(result.stdErr.contains(c.arguments.last())) << result.stdErr.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(home.dataRoot()));
+    EXPECT_EQ(readFile(home.path() + "/in/a.lmr"), kRecording);
+}
+
 TEST_F(PipelineCommandsTest, DownloadIntoAnUnwritableFolderFails) {
     writeFile(home.path() + "/in/a.lmr", kRecording);
     ASSERT_EQ(runCli({"import", "P", home.path() + "/in/a.lmr", "--no-analysis"}, home).exitCode,

@@ -41,6 +41,16 @@ TEST_F(VerifyCommandTest, ACleanExportVerifiesAndSurvivesARetriedAnalysis) {
     const test::CliResult result = runCli({"verify", exportDir()}, home);
     EXPECT_EQ(result.exitCode, 0) << result.stdErr.toStdString();
     EXPECT_EQ(result.stdOut, "ok\ta.lmr\nok\tb.lmr\n");
+
+    const test::CliResult json = runCli({"verify", exportDir(), "--json"}, home);
+    EXPECT_EQ(json.exitCode, 0);
+    const QJsonObject last =
+        QJsonDocument::fromJson(json.stdOut.split('\n', Qt::SkipEmptyParts).last().toUtf8())
+            .object();
+    EXPECT_EQ(last["event"].toString(), "result");
+    EXPECT_EQ(last["ok"], true);
+    EXPECT_EQ(last["result"].toString(), "verified");
+    EXPECT_EQ(last["exportDir"].toString(), exportDir());
 }
 
 TEST_F(VerifyCommandTest, DifferencesExitOneByName) {
@@ -52,9 +62,20 @@ TEST_F(VerifyCommandTest, DifferencesExitOneByName) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.stdOut, "missing\ta.lmr\nchanged\tb.lmr\nextra\tc.lmr\n");
 
+    // With --json the check is a stage like any long command's, and the verdicts ride on the
+    // last event, the error that the exit status tells.
     result = runCli({"verify", exportDir(), "--json"}, home);
     EXPECT_EQ(result.exitCode, 1);
-    const QJsonObject json = QJsonDocument::fromJson(result.stdOut.toUtf8()).object();
+    const QStringList lines = result.stdOut.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << result.stdOut.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(lines.first().toUtf8()).object();
+    EXPECT_EQ(first["event"].toString(), "stage");
+    EXPECT_EQ(first["stage"].toString(), "verify");
+    const QJsonObject json = QJsonDocument::fromJson(lines.last().toUtf8()).object();
+    EXPECT_EQ(json["event"].toString(), "error");
+    EXPECT_EQ(json["ok"], false);
+    EXPECT_EQ(json["code"].toInt(), 1);
+    EXPECT_TRUE(json["message"].toString().contains("a.lmr missing")) << lines.last().toStdString();
     EXPECT_EQ(json["result"].toString(), "differences");
     EXPECT_EQ(json["recordings"].toArray().at(1).toObject()["status"].toString(), "changed");
 

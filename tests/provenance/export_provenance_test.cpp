@@ -194,9 +194,17 @@ TEST_F(ExportProvenanceTest, VerificationNamesEveryDifference) {
         ASSERT_EQ(importFiles({"a.lmr", "b.lmr"}), JobState::completed());
         tampering.change(exportDir);
 
-        const ExportVerification verification = verifyExport(exportDir);
+        VerificationProgress progress;
+        const ExportVerification verification = verifyExport(exportDir, &progress);
         EXPECT_EQ(verification.outcome, ExportVerification::Outcome::checked);
         EXPECT_EQ(verification.recordings, tampering.expected);
+        // What a watcher is told: every recording that is there to read, and each one read.
+        const auto read = std::count_if(
+            tampering.expected.begin(), tampering.expected.end(), [](const RecordingVerdict &v) {
+                return v.check != RecordingCheck::missing && v.check != RecordingCheck::link;
+            });
+        EXPECT_EQ(progress.filesTotal, read);
+        EXPECT_EQ(progress.filesDone, progress.filesTotal);
         const bool clean =
             std::all_of(tampering.expected.begin(), tampering.expected.end(),
                         [](const RecordingVerdict &v) { return v.check == RecordingCheck::ok; });
