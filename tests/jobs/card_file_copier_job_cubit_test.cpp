@@ -6,6 +6,7 @@
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/sd_cards.h"
+#include "l10n/s.h"
 #include "provenance/export_manifest.h"
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
@@ -274,6 +275,35 @@ TEST_F(CardCopyJob, FailuresSayWhatHappened) {
         }
         QDir(mount).removeRecursively();
     }
+}
+
+// A card whose identity cannot name a folder, or whose mount point is no absolute path, is
+// refused before anything is copied, and said so in the interface language.
+TEST_F(CardCopyJob, AnUnusableCardIsRefusedInTheInterfaceLanguage) {
+    addRecording(QStringLiteral("a.lmr"), 1);
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("de_CH"))));
+    const struct {
+        const char *what;
+        QString volumeUuid;
+        QString mountPoint;
+        QString text;
+    } cases[] = {
+        {"identity holding a path", QStringLiteral("../0E23"), mount,
+         QStringLiteral("Unbrauchbare Volume-UUID: ../0E23")},
+        {"relative mount point", QStringLiteral("0E23-1A2B"), QStringLiteral("media/card"),
+         QStringLiteral("Unbrauchbarer Einhängepunkt: media/card")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        card.volumeUuid = c.volumeUuid;
+        card.mountPoint = c.mountPoint;
+        withContext(true);
+        const QList<JobState> states = runJob();
+        EXPECT_EQ(context->messages, QStringList{c.text});
+        EXPECT_EQ(states.last(), JobState::failed(c.text));
+        EXPECT_EQ(entriesOf(mount), QStringList{"a.lmr"});
+    }
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
 }
 
 TEST_F(CardCopyJob, WithoutAContextNothingIsShownAndTheJobFailsWithoutText) {
