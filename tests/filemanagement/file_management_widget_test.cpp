@@ -919,6 +919,8 @@ TEST_F(FileManagement, ANameUsedTodayIsAskedAboutBeforeTheFilesGoIn) {
     QTest::mouseClick(process->processButton(), Qt::LeftButton);
     answerConfirmation(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 10000));
+    // The analysis follows the import; its report marks its start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(earlier + "/report.txt"); }, 10000));
     ASSERT_TRUE(allJobsEnded());
     EXPECT_TRUE(QFile::exists(earlier + "/b.lmr"));
     EXPECT_EQ(test::readFile(earlier + "/a.lmr"), "first");

@@ -278,10 +278,9 @@ TEST_F(CardCopyJob, FailuresSayWhatHappened) {
 }
 
 // A card whose identity cannot name a folder, or whose mount point is no absolute path, is
-// refused before anything is copied, and said so in the interface language.
-TEST_F(CardCopyJob, AnUnusableCardIsRefusedInTheInterfaceLanguage) {
+// refused before anything is copied, and said so through the catalogue.
+TEST_F(CardCopyJob, AnUnusableCardIsRefusedBeforeAnythingIsCopied) {
     addRecording(QStringLiteral("a.lmr"), 1);
-    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("de_CH"))));
     const struct {
         const char *what;
         QString volumeUuid;
@@ -289,9 +288,9 @@ TEST_F(CardCopyJob, AnUnusableCardIsRefusedInTheInterfaceLanguage) {
         QString text;
     } cases[] = {
         {"identity holding a path", QStringLiteral("../0E23"), mount,
-         QStringLiteral("Unbrauchbare Volume-UUID: ../0E23")},
+         S().fileCopyingUnusableVolumeUuid(QStringLiteral("../0E23"))},
         {"relative mount point", QStringLiteral("0E23-1A2B"), QStringLiteral("media/card"),
-         QStringLiteral("Unbrauchbarer Einhängepunkt: media/card")},
+         S().fileCopyingUnusableMountPoint(QStringLiteral("media/card"))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,7 +302,6 @@ TEST_F(CardCopyJob, AnUnusableCardIsRefusedInTheInterfaceLanguage) {
         EXPECT_EQ(states.last(), JobState::failed(c.text));
         EXPECT_EQ(entriesOf(mount), QStringList{"a.lmr"});
     }
-    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
 }
 
 TEST_F(CardCopyJob, WithoutAContextNothingIsShownAndTheJobFailsWithoutText) {

@@ -162,7 +162,10 @@ TEST_F(ExtractorTest, FailedEntryLeavesAnEarlierFileOfTheSameNameIntact) {
     job->setArchivePath(archive);
     EXPECT_TRUE(runJob(job).isFailed());
     EXPECT_EQ(readFile(exportDir + "/b.lmr"), "previous recording");
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt", "b.lmr"}));
+    // Refused as a different file of the same name before anything was written: the export
+    // is left as it was, with no error of this import's.
+    EXPECT_EQ(job->refusedNames(), QStringList{"b.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"b.lmr"});
 }
 
 TEST_F(ExtractorTest, DroppedFilesAreCopiedUnchangedAndTheLastOfANameWins) {
