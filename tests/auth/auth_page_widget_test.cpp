@@ -114,6 +114,7 @@ TEST_F(SignInPage, TheBusyDotsAreNamedInTheInterfaceLanguage) {
         announceLanguageChange();
         EXPECT_EQ(page()->busyIndicator()->accessibleName(), name) << code.toStdString();
     }
+    QLocale::setDefault(QLocale::c());
 }
 
 // The dots stand still while something covers them (the sign-in page over the window) and

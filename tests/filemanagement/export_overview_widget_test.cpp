@@ -215,6 +215,7 @@ TEST_F(ExportOverviewPage, ReasonsAndCountsAreSaidInTheInterfaceLanguage) {
         EXPECT_EQ(open()->verificationLabel()->text(), invalid);
     }
     QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace
