@@ -905,8 +905,7 @@ QString S::overviewReport() const {
 }
 
 QString S::overviewReportRead(const QString &reported, const QString &refused) const {
-    return message("overviewReportRead",
-                   QStringLiteral("report.json lists %1 recordings, %2 refused"),
+    return message("overviewReportRead", QStringLiteral("report.json lists %1, %2"),
                    {reported, refused});
 }
 
@@ -1278,6 +1277,11 @@ QString S::signInBusy() const {
 QString S::overviewRecordingCount(int count) const {
     return countedMessage("overviewRecordingCount", QStringLiteral("%n recording"),
                           QStringLiteral("%n recordings"), count);
+}
+
+QString S::overviewRefusedCount(int count) const {
+    return countedMessage("overviewRefusedCount", QStringLiteral("%n refused"),
+                          QStringLiteral("%n refused"), count);
 }
 
 QString S::overviewGapCount(int count) const {

@@ -245,6 +245,8 @@ public:
     [[nodiscard]] QString overviewNoManifest() const;
     [[nodiscard]] QString overviewInvalidManifest(const QString &reason) const;
     [[nodiscard]] QString overviewReport() const;
+    // `reported` and `refused` are the counted texts (overviewRecordingCount,
+    // overviewRefusedCount).
     [[nodiscard]] QString overviewReportRead(const QString &reported, const QString &refused) const;
     [[nodiscard]] QString overviewReportAbsent() const;
     [[nodiscard]] QString overviewReportUnreadable() const;
@@ -352,6 +354,7 @@ public:
     [[nodiscard]] QString signInBusy() const;
     [[nodiscard]] QString overviewRecordingCount(int count) const;
     [[nodiscard]] QString overviewGapCount(int count) const;
+    [[nodiscard]] QString overviewRefusedCount(int count) const;
 };
 
 } // namespace qorvin

@@ -872,7 +872,7 @@
     </message>
     <message>
         <source>overviewReportRead</source>
-        <translation>report.json führt %1 Aufnahmen auf, %2 abgelehnt</translation>
+        <translation>report.json führt %1 auf, %2</translation>
     </message>
     <message>
         <source>overviewReportAbsent</source>
@@ -1191,6 +1191,13 @@
     <message>
         <source>signInBusy</source>
         <translation>Bitte warten</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRefusedCount</source>
+        <translation>
+            <numerusform>%n abgelehnt</numerusform>
+            <numerusform>%n abgelehnt</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

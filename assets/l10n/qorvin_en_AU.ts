@@ -872,7 +872,7 @@
     </message>
     <message>
         <source>overviewReportRead</source>
-        <translation>report.json lists %1 recordings, %2 refused</translation>
+        <translation>report.json lists %1, %2</translation>
     </message>
     <message>
         <source>overviewReportAbsent</source>
@@ -1191,6 +1191,13 @@
     <message>
         <source>signInBusy</source>
         <translation>Busy</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRefusedCount</source>
+        <translation>
+            <numerusform>%n refused</numerusform>
+            <numerusform>%n refused</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

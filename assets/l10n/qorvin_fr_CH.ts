@@ -872,7 +872,7 @@
     </message>
     <message>
         <source>overviewReportRead</source>
-        <translation>report.json liste %1 enregistrements, %2 refusés</translation>
+        <translation>report.json liste %1, %2</translation>
     </message>
     <message>
         <source>overviewReportAbsent</source>
@@ -1191,6 +1191,13 @@
     <message>
         <source>signInBusy</source>
         <translation>Veuillez patienter</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRefusedCount</source>
+        <translation>
+            <numerusform>%n refusé</numerusform>
+            <numerusform>%n refusés</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

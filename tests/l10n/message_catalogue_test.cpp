@@ -187,7 +187,7 @@ TEST(MessageCatalogue, SwitchingBackReusesTheCatalogueRegisteredFirst) {
 
 TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     const QStringList keys = allKeys();
-    ASSERT_EQ(keys.size(), 283);
+    ASSERT_EQ(keys.size(), 284);
     const auto english = catalogue(QStringLiteral("en_AU"));
     // Words that are spelt the same in that language, and the size form.
     const std::map<QString, QStringList> sameAsEnglish{
@@ -233,17 +233,18 @@ TEST(MessageCatalogue, CountsTakeThePluralFormOfTheLanguage) {
         int count;
         const char *recordings;
         const char *gaps;
+        const char *refused;
     } cases[] = {
-        {"en_AU", 0, "0 recordings", "0 gaps"},
-        {"en_AU", 1, "1 recording", "1 gap"},
-        {"en_AU", 2, "2 recordings", "2 gaps"},
-        {"de_CH", 0, "0 Aufnahmen", "0 Lücken"},
-        {"de_CH", 1, "1 Aufnahme", "1 Lücke"},
-        {"de_CH", 2, "2 Aufnahmen", "2 Lücken"},
+        {"en_AU", 0, "0 recordings", "0 gaps", "0 refused"},
+        {"en_AU", 1, "1 recording", "1 gap", "1 refused"},
+        {"en_AU", 2, "2 recordings", "2 gaps", "2 refused"},
+        {"de_CH", 0, "0 Aufnahmen", "0 Lücken", "0 abgelehnt"},
+        {"de_CH", 1, "1 Aufnahme", "1 Lücke", "1 abgelehnt"},
+        {"de_CH", 2, "2 Aufnahmen", "2 Lücken", "2 abgelehnt"},
         // French counts nought as one.
-        {"fr_CH", 0, "0 enregistrement", "0 lacune"},
-        {"fr_CH", 1, "1 enregistrement", "1 lacune"},
-        {"fr_CH", 2, "2 enregistrements", "2 lacunes"},
+        {"fr_CH", 0, "0 enregistrement", "0 lacune", "0 refusé"},
+        {"fr_CH", 1, "1 enregistrement", "1 lacune", "1 refusé"},
+        {"fr_CH", 2, "2 enregistrements", "2 lacunes", "2 refusés"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.count));
@@ -251,6 +252,7 @@ TEST(MessageCatalogue, CountsTakeThePluralFormOfTheLanguage) {
         EXPECT_EQ(S().overviewRecordingCount(c.count), QString::fromUtf8(c.recordings));
         EXPECT_EQ(S().stagingRecordings(c.count), QString::fromUtf8(c.recordings));
         EXPECT_EQ(S().overviewGapCount(c.count), QString::fromUtf8(c.gaps));
+        EXPECT_EQ(S().overviewRefusedCount(c.count), QString::fromUtf8(c.refused));
         // No entry: English decides between the caller's two forms.
         EXPECT_EQ(countedMessage("noSuchKey", QStringLiteral("%n thing"),
                                  QStringLiteral("%n things"), c.count),

@@ -90,7 +90,8 @@ QString reportText(const OverviewReport &report) {
     case OverviewReport::State::read:
         break;
     }
-    return S().overviewReportRead(countText(report.reported), countText(report.refused));
+    return S().overviewReportRead(S().overviewRecordingCount(report.reported),
+                                  S().overviewRefusedCount(report.refused));
 }
 
 } // namespace
