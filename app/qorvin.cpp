@@ -11,6 +11,7 @@
 #include "device/firmware/firmware_cubit.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "l10n/app_localizations_delegate.h"
+#include "l10n/message_lookup.h"
 #include "route_pages.h"
 #include "router.h"
 #include "theme.h"
@@ -73,6 +74,10 @@ void Qorvin::showMessage(const QString &text, bool isError) {
     messenger_->showMessage(text, isError);
 }
 
+void Qorvin::showMessageFor(const QString &text, bool isError, std::chrono::milliseconds shownFor) {
+    messenger_->showMessage(text, isError, shownFor);
+}
+
 void Qorvin::go(const QString &location) {
     router().go(location);
 }
@@ -126,6 +131,12 @@ void Qorvin::installToolkitTranslations(const AppLocale &locale) {
     if (toolkitTranslator_->load(locale.toQLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(toolkitTranslator_.get());
+    if (toolkitSupplement_)
+        QCoreApplication::removeTranslator(toolkitSupplement_.get());
+    toolkitSupplement_ = std::make_unique<QTranslator>();
+    if (toolkitSupplement_->load(locale.toQLocale(), QStringLiteral("toolkit"), QStringLiteral("_"),
+                                 catalogueDirectory()))
+        QCoreApplication::installTranslator(toolkitSupplement_.get());
 }
 
 } // namespace qorvin

@@ -34,6 +34,8 @@ public:
 
     SettingsCubit &settings() override { return *settings_; }
     void showMessage(const QString &text, bool isError) override;
+    void showMessageFor(const QString &text, bool isError,
+                        std::chrono::milliseconds shownFor) override;
     void go(const QString &location) override;
     AuthorizationBrowser *authorizationBrowser() override;
 
@@ -67,6 +69,8 @@ private:
     AppLocale applied_;
     int generation_ = 0;
     std::unique_ptr<QTranslator> toolkitTranslator_;
+    // What the toolkit's catalogue for the language lacks (French names no folder).
+    std::unique_ptr<QTranslator> toolkitSupplement_;
 };
 
 } // namespace qorvin

@@ -8,7 +8,6 @@
 namespace qorvin {
 
 namespace {
-constexpr int kShowMilliseconds = 4000;
 constexpr int kMargin = 16;
 } // namespace
 
@@ -21,7 +20,6 @@ SnackBarMessenger::SnackBarMessenger(QWidget *parent)
     bar_->setWordWrap(true);
     bar_->setAttribute(Qt::WA_StyledBackground);
     timer_->setSingleShot(true);
-    timer_->setInterval(kShowMilliseconds);
     connect(timer_, &QTimer::timeout, this, [this] {
         bar_->hide();
         hide();
@@ -31,8 +29,9 @@ SnackBarMessenger::SnackBarMessenger(QWidget *parent)
     hide();
 }
 
-void SnackBarMessenger::showMessage(const QString &text, bool isError) {
-    waiting_.enqueue({text, isError});
+void SnackBarMessenger::showMessage(const QString &text, bool isError,
+                                    std::chrono::milliseconds shownFor) {
+    waiting_.enqueue({text, isError, shownFor});
     if (!timer_->isActive())
         showNext();
 }
@@ -49,7 +48,11 @@ void SnackBarMessenger::showNext() {
     show();
     place();
     raise();
-    timer_->start();
+    timer_->start(next.shownFor);
+}
+
+std::chrono::milliseconds SnackBarMessenger::shownFor() const {
+    return timer_->intervalAsDuration();
 }
 
 void SnackBarMessenger::place() {

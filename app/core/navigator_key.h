@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
+
 namespace qorvin {
 
 class AuthorizationBrowser;
@@ -22,6 +24,10 @@ public:
     JobSettings jobSettings();
     // A message at the bottom of the window: error colour when `isError`, primary otherwise.
     virtual void showMessage(const QString &text, bool isError) = 0;
+    // The same for a message that stays a given time; contexts without a timed bar ignore it.
+    virtual void showMessageFor(const QString &text, bool isError, std::chrono::milliseconds) {
+        showMessage(text, isError);
+    }
     // Replaces the page stack by the location's pages; nothing where there are no pages.
     virtual void go(const QString &) {}
     // Where the identity provider's page opens; none where nothing can show it.

@@ -62,7 +62,8 @@ FileFormat::FileFormat(const QString &path, Logging logging)
     checkMagicNumber(magic);
     const auto version = static_cast<quint32>(readInt(*_file, 4));
     if (version > kHighestFileVersion)
-        throw InvalidFileError(QStringLiteral("Wrong File version"));
+        throw InvalidFileError(QStringLiteral("Wrong File version"),
+                               InvalidFileError::Reason::wrongFileVersion);
     const qint64 initialTimeMs = readInt(*_file, 8);
     const qint64 cpuid = version < 2 ? 0 : readInt(*_file, 8);
     QMap<QString, int> swVersion{

@@ -25,9 +25,16 @@ public:
 // A header the reader refuses.
 class InvalidFileError : public std::runtime_error {
 public:
-    explicit InvalidFileError(const QString &message)
-        : std::runtime_error(message.toStdString()) {}
+    // What a reader in another language needs to say the same.
+    enum class Reason { wrongFileVersion, other };
+    explicit InvalidFileError(const QString &message, Reason reason = Reason::other)
+        : std::runtime_error(message.toStdString())
+        , reason_(reason) {}
     QString message() const { return QString::fromStdString(what()); }
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
 };
 
 // Exactly `count` bytes from `file`; EOFError when fewer remain.

@@ -2,6 +2,7 @@
 
 #include "files/file_copy.h"
 #include "files/file_system_error.h"
+#include "files/name_clash.h"
 #include "files/same_content.h"
 
 #include <QCoroFuture>
@@ -164,14 +165,16 @@ MoveOutcome moveEntries(const QString &source, const QString &destination) {
     std::error_code error;
     if (!fs::is_directory(from, error))
         return {QStringLiteral("Cannot move from ") + source + QStringLiteral(": not a folder"),
+                {},
                 {}};
     if (!fs::is_directory(to, error))
         return {QStringLiteral("Cannot move into ") + destination +
                     QStringLiteral(": not a folder"),
+                {},
                 {}};
     // Moving into the source itself would lose track of what was moved.
     if (isSameOrInside(to, from))
-        return {QStringLiteral("Cannot move ") + source + QStringLiteral(" into itself"), {}};
+        return {QStringLiteral("Cannot move ") + source + QStringLiteral(" into itself"), {}, {}};
 
     // Listed first, moved after: the folder is not changed while it is being read.
     std::vector<fs::path> visible;
@@ -184,6 +187,7 @@ MoveOutcome moveEntries(const QString &source, const QString &destination) {
     if (error)
         return {QStringLiteral("Cannot list ") + source + QStringLiteral(": ") +
                     QString::fromStdString(error.message()),
+                {},
                 {}};
     std::sort(visible.begin(), visible.end());
 
@@ -194,14 +198,11 @@ MoveOutcome moveEntries(const QString &source, const QString &destination) {
             clashes.append(fromPath(name));
     }
     if (!clashes.isEmpty())
-        return {QStringLiteral("Refused: ") + destination +
-                    QStringLiteral(" already holds different files of the same name: ") +
-                    clashes.join(QStringLiteral(", ")),
-                {}};
+        return {NameClash::textFor(destination, clashes), {}, clashes};
 
     for (const fs::path &name : visible) {
         if (const std::optional<QString> failure = moveOneEntry(from / name, to / name))
-            return {*failure, {}};
+            return {*failure, {}, {}};
     }
 
     MoveOutcome outcome;

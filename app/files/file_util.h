@@ -31,6 +31,8 @@ struct MoveOutcome {
     QString failure;
     // Visible entries still in the source at the end: they arrived while the move ran.
     QStringList leftInSource;
+    // On a refusal before anything moved: the names `destination` holds with other content.
+    QStringList clashes;
     bool succeeded() const { return failure.isEmpty(); }
 };
 

@@ -6,6 +6,7 @@
 #include "files/file_work.h"
 #include "files/job_exception.h"
 #include "files/marker_lock.h"
+#include "files/name_clash.h"
 #include "files/parallel_work.h"
 #include "files/same_content.h"
 #include "jobs/util/job_markers.h"
@@ -32,6 +33,8 @@ const QString kMarker = QStringLiteral(".1");
 
 void moveStagingDirectory(const QString &source, const QString &exportDir) {
     const MoveOutcome outcome = moveEntries(source, exportDir);
+    if (!outcome.clashes.isEmpty())
+        throw NameClash(exportDir, outcome.clashes);
     if (!outcome.succeeded())
         throw JobException(QStringLiteral("Directory rename failed: ") + outcome.failure);
     if (!outcome.leftInSource.isEmpty()) {
@@ -91,9 +94,7 @@ void refuseReplacingDifferentFiles(const QStringList &paths, const QString &expo
             clashes.append(name);
     }
     if (!clashes.isEmpty())
-        throw JobException(QStringLiteral("Refused: ") + exportDir +
-                           QStringLiteral(" already holds different files of the same name: ") +
-                           clashes.join(QStringLiteral(", ")));
+        throw NameClash(exportDir, clashes);
 }
 
 // Copies the dropped files into the export in parallel, each hashed as it passes. Of files
@@ -123,9 +124,9 @@ void copyDroppedFiles(const QStringList &paths, const QString &exportDir, Passed
     });
 }
 
-// The blocking part of the data step. Returns the failure's text, or nothing on success.
-std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
-                                           const QString &appVersion) {
+// The blocking part of the data step. Returns the failure, or nothing on success.
+std::optional<ExtractorCubit::Failure> extractDataBlocking(const ExtractDataParams &params,
+                                                           const QString &appVersion) {
     try {
         // Read before the move, which leaves hidden files such as this one behind.
         const ManifestSource staged =
@@ -153,8 +154,21 @@ std::optional<QString> extractDataBlocking(const ExtractDataParams &params,
         writeManifest(params.exportDir,
                       buildManifest(params.exportDir, source, passed, appVersion));
         return std::nullopt;
+    } catch (const NameClash &clash) {
+        return ExtractorCubit::Failure{QString::fromUtf8(clash.what()), clash.names()};
     } catch (const std::exception &failure) {
-        return QString::fromUtf8(failure.what());
+        return ExtractorCubit::Failure{QString::fromUtf8(failure.what()), {}};
+    }
+}
+
+// The marker of a run that leaves the export as it found it. Never throws: the job's state
+// already tells how it ended.
+void releaseMarker(const QString &exportDir) {
+    try {
+        removeMarker(exportDir, kMarker);
+    } catch (const std::exception &failure) {
+        AppLogger::instance().e(QStringLiteral("Cannot release the import marker in ") + exportDir,
+                                QString::fromUtf8(failure.what()), QString());
     }
 }
 
@@ -194,6 +208,7 @@ QCoro::Task<> ExtractorCubit::run(QString exportDir) {
     // Held in this frame, so the lock lasts until the markers are settled even when the job
     // object goes first.
     MarkerLock lock;
+    _refusedNames.clear();
     std::optional<QString> failure = guarded([&] { lock = initialize(exportDir); });
     if (!failure && !lock.isHeld()) {
         // The running import owns the export's markers; this one leaves them alone.
@@ -201,9 +216,22 @@ QCoro::Task<> ExtractorCubit::run(QString exportDir) {
                               QStringLiteral(" is running")));
         co_return;
     }
+    QStringList clashes;
     if (!failure) {
-        QFuture<std::optional<QString>> work = extractData(paramsFor(exportDir));
-        failure = co_await work;
+        QFuture<std::optional<Failure>> work = extractData(paramsFor(exportDir));
+        const std::optional<Failure> extracted = co_await work;
+        if (extracted) {
+            failure = extracted->text;
+            clashes = extracted->clashes;
+        }
+    }
+    // Nothing was written: the export keeps the state it had, and only this import failed.
+    if (!clashes.isEmpty()) {
+        if (self)
+            refused(exportDir, *failure, clashes);
+        else
+            releaseMarker(exportDir);
+        co_return;
     }
     // A job dropped while its worker ran still leaves the export's markers right.
     if (!self) {
@@ -220,7 +248,8 @@ ExtractDataParams ExtractorCubit::paramsFor(const QString &exportDir) const {
     return {exportDir, _archivePath, _sourceDirectory, _filePaths};
 }
 
-QFuture<std::optional<QString>> ExtractorCubit::extractData(ExtractDataParams params) {
+QFuture<std::optional<ExtractorCubit::Failure>>
+ExtractorCubit::extractData(ExtractDataParams params) {
     return runFileWork([params, appVersion = QCoreApplication::applicationVersion()] {
         return extractDataBlocking(params, appVersion);
     });
@@ -265,6 +294,14 @@ void ExtractorCubit::error(const QString &exportDir, const QString &errorText) {
     AppLogger::instance().debug(errorText);
     emit(JobState::failed(errorText));
     recordFailure(exportDir, kMarker, errorText);
+}
+
+void ExtractorCubit::refused(const QString &exportDir, const QString &errorText,
+                             const QStringList &names) {
+    AppLogger::instance().debug(errorText);
+    _refusedNames = names;
+    releaseMarker(exportDir);
+    emit(JobState::failed(errorText));
 }
 
 } // namespace qorvin

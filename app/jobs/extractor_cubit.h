@@ -31,12 +31,22 @@ public:
     // What the screen lists as the user's uploads.
     QList<FileReference> getFiles() const;
 
+    // After a run refused because the export already holds other files of these names: the
+    // names. That run failed without touching the export; empty otherwise.
+    const QStringList &refusedNames() const { return _refusedNames; }
+
     // The whole job; never fails to its caller.
     QCoro::Task<> run(QString exportDir);
 
+    // How the data step failed: its description and, when it refused before writing anything
+    // because the export holds other files of the same names, those names.
+    struct Failure {
+        QString text;
+        QStringList clashes;
+    };
     // The data step: staging directory, then files, then archive, then the recording check.
-    // Runs on a worker thread; the result is the failure's description, or nothing.
-    static QFuture<std::optional<QString>> extractData(ExtractDataParams params);
+    // Runs on a worker thread; the result is the failure, or nothing.
+    static QFuture<std::optional<Failure>> extractData(ExtractDataParams params);
     // Fails with "Exception: No .lmr files found" when the export holds no recording.
     static void validateData(const QString &exportDir);
 
@@ -45,10 +55,12 @@ private:
     MarkerLock initialize(const QString &exportDir);
     void success(const QString &exportDir);
     void error(const QString &exportDir, const QString &errorText);
+    void refused(const QString &exportDir, const QString &errorText, const QStringList &names);
 
     std::optional<QString> _archivePath;
     std::optional<QStringList> _filePaths;
     std::optional<QString> _sourceDirectory;
+    QStringList _refusedNames;
 };
 
 } // namespace qorvin

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <map>
@@ -57,6 +58,20 @@ QString message(const char *key, const QString &englishDefault, const QStringLis
         if (!found.isEmpty())
             text = found;
     }
+    for (const QString &arg : args)
+        text = text.arg(arg);
+    return text;
+}
+
+QString countedMessage(const char *key, const QString &englishOne, const QString &englishOther,
+                       int n, const QStringList &args) {
+    QString text = n == 1 ? englishOne : englishOther;
+    if (const QTranslator *catalogue = currentCatalogue()) {
+        const QString found = catalogue->translate(kContext, key, nullptr, n);
+        if (!found.isEmpty())
+            text = found;
+    }
+    text.replace(QStringLiteral("%n"), QLocale().toString(n));
     for (const QString &arg : args)
         text = text.arg(arg);
     return text;

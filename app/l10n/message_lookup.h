@@ -11,6 +11,13 @@ namespace qorvin {
 // text itself up. `args` fill the %1, %2, ... places of a parameterised message.
 QString message(const char *key, const QString &englishDefault, const QStringList &args = {});
 
+// A message about `n` things, in the plural form the current language uses for `n` ("1
+// recording", "2 recordings"; French "0 enregistrement"). Without a catalogue or entry English
+// decides between `englishOne` and `englishOther`. "%n" becomes `n` written in the interface
+// language; `args` then fill %1, %2, ...
+QString countedMessage(const char *key, const QString &englishOne, const QString &englishOther,
+                       int n, const QStringList &args = {});
+
 // The locale names that have a catalogue, in the order the interface offers them.
 const QStringList &supportedLocaleNames();
 

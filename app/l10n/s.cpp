@@ -703,10 +703,6 @@ QString S::stagingProcess() const {
     return message("stagingProcess", QStringLiteral("Process"));
 }
 
-QString S::stagingRecordings(const QString &count) const {
-    return message("stagingRecordings", QStringLiteral("%1 recordings"), {count});
-}
-
 QString S::extractorProcessNameInvalid() const {
     return message(
         "extractorProcessNameInvalid",
@@ -818,10 +814,6 @@ QString S::close() const {
     return message("close", QStringLiteral("Close"));
 }
 
-QString S::stagingOneRecording() const {
-    return message("stagingOneRecording", QStringLiteral("1 recording"));
-}
-
 QString S::historyVerifyMatchesOne() const {
     return message("historyVerifyMatchesOne",
                    QStringLiteral("The recording matches the manifest."));
@@ -913,8 +905,7 @@ QString S::overviewReport() const {
 }
 
 QString S::overviewReportRead(const QString &reported, const QString &refused) const {
-    return message("overviewReportRead",
-                   QStringLiteral("report.json lists %1 recordings, %2 refused"),
+    return message("overviewReportRead", QStringLiteral("report.json lists %1, %2"),
                    {reported, refused});
 }
 
@@ -943,10 +934,9 @@ QString S::overviewTimelineHelp() const {
 
 QString S::overviewTimelineDescription(const QString &count, const QString &first,
                                        const QString &last, const QString &gaps) const {
-    return message(
-        "overviewTimelineDescription",
-        QStringLiteral("%1 recordings from %2 to %3, %4 gaps. Show as table lists them."),
-        {count, first, last, gaps});
+    return message("overviewTimelineDescription",
+                   QStringLiteral("%1 from %2 to %3, %4. Show as table lists them."),
+                   {count, first, last, gaps});
 }
 
 QString S::overviewNoRecordings() const {
@@ -1175,6 +1165,133 @@ QString S::deviceRecorderBusy() const {
     return message("deviceRecorderBusy",
                    QStringLiteral("Another program is using the device. Please wait until it "
                                   "has finished and try again."));
+}
+
+QString S::extractorProcessNameTakenTitle() const {
+    return message("extractorProcessNameTakenTitle",
+                   QStringLiteral("Export name already used today"));
+}
+
+QString S::extractorProcessNameTaken(const QString &name) const {
+    return message("extractorProcessNameTaken",
+                   QStringLiteral("An export named \"%1\" was already started today. Add these "
+                                  "files to it, or choose another name?"),
+                   {name});
+}
+
+QString S::extractorProcessMerge() const {
+    return message("extractorProcessMerge", QStringLiteral("Add to it"));
+}
+
+QString S::extractorProcessRename() const {
+    return message("extractorProcessRename", QStringLiteral("Choose another name"));
+}
+
+QString S::extractorProcessRefused(const QString &name, const QString &files) const {
+    return message("extractorProcessRefused",
+                   QStringLiteral("Nothing was imported: the export \"%1\" already holds different "
+                                  "files named %2. Choose another name."),
+                   {name, files});
+}
+
+QString S::overviewHeaderStartOutOfRange() const {
+    return message("overviewHeaderStartOutOfRange",
+                   QStringLiteral("the start time is out of range"));
+}
+
+QString S::overviewHeaderEndsInside() const {
+    return message("overviewHeaderEndsInside", QStringLiteral("the file ends inside the header"));
+}
+
+QString S::overviewHeaderWrongVersion() const {
+    return message("overviewHeaderWrongVersion", QStringLiteral("Wrong File version"));
+}
+
+QString S::overviewHeaderCannotOpen() const {
+    return message("overviewHeaderCannotOpen", QStringLiteral("the file cannot be opened"));
+}
+
+QString S::overviewHeaderReadError() const {
+    return message("overviewHeaderReadError", QStringLiteral("the header cannot be read"));
+}
+
+QString S::manifestNotJson() const {
+    return message("manifestNotJson", QStringLiteral("not valid JSON"));
+}
+
+QString S::manifestWrongShape() const {
+    return message("manifestWrongShape", QStringLiteral("it does not have the form of a manifest"));
+}
+
+QString S::manifestUnknownVersion() const {
+    return message("manifestUnknownVersion", QStringLiteral("unknown format version"));
+}
+
+QString S::manifestNotRegularFile() const {
+    return message("manifestNotRegularFile", QStringLiteral("not a regular file"));
+}
+
+QString S::manifestTooLarge() const {
+    return message("manifestTooLarge", QStringLiteral("too large to be a manifest"));
+}
+
+QString S::manifestCannotRead() const {
+    return message("manifestCannotRead", QStringLiteral("cannot be read"));
+}
+
+QString S::deviceProblemDetailDenied() const {
+    return message("deviceProblemDetailDenied",
+                   QStringLiteral("The system does not let this user open the device's port."));
+}
+
+QString S::deviceProblemDetailBusy() const {
+    return message("deviceProblemDetailBusy",
+                   QStringLiteral("Another program holds the device's port."));
+}
+
+QString S::deviceProblemDetailSilent() const {
+    return message("deviceProblemDetailSilent",
+                   QStringLiteral("The device's port opens, but nothing answers on it."));
+}
+
+QString S::deviceProblemDetailOther() const {
+    return message("deviceProblemDetailOther",
+                   QStringLiteral("The device's port cannot be used, or the program that talks to "
+                                  "the device cannot run."));
+}
+
+QString S::fileCopyingUnusableVolumeUuid(const QString &uuid) const {
+    return message("fileCopyingUnusableVolumeUuid", QStringLiteral("Unusable volume UUID: %1"),
+                   {uuid});
+}
+
+QString S::fileCopyingUnusableMountPoint(const QString &mountPoint) const {
+    return message("fileCopyingUnusableMountPoint", QStringLiteral("Unusable mount point: %1"),
+                   {mountPoint});
+}
+
+QString S::signInBusy() const {
+    return message("signInBusy", QStringLiteral("Busy"));
+}
+
+QString S::overviewRecordingCount(int count) const {
+    return countedMessage("overviewRecordingCount", QStringLiteral("%n recording"),
+                          QStringLiteral("%n recordings"), count);
+}
+
+QString S::overviewRefusedCount(int count) const {
+    return countedMessage("overviewRefusedCount", QStringLiteral("%n refused"),
+                          QStringLiteral("%n refused"), count);
+}
+
+QString S::overviewGapCount(int count) const {
+    return countedMessage("overviewGapCount", QStringLiteral("%n gap"), QStringLiteral("%n gaps"),
+                          count);
+}
+
+QString S::stagingRecordings(int count) const {
+    return countedMessage("stagingRecordings", QStringLiteral("%n recording"),
+                          QStringLiteral("%n recordings"), count);
 }
 
 } // namespace qorvin

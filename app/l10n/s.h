@@ -209,8 +209,7 @@ public:
     // Unprocessed card copies and export names
     [[nodiscard]] QString stagingTitle() const;
     [[nodiscard]] QString stagingProcess() const;
-    [[nodiscard]] QString stagingRecordings(const QString &count) const;
-    [[nodiscard]] QString stagingOneRecording() const;
+    [[nodiscard]] QString stagingRecordings(int count) const;
     [[nodiscard]] QString extractorProcessNameInvalid() const;
     [[nodiscard]] QString historyRemoveFailed() const;
     [[nodiscard]] QString analysisNotAProgram(const QString &path) const;
@@ -246,6 +245,8 @@ public:
     [[nodiscard]] QString overviewNoManifest() const;
     [[nodiscard]] QString overviewInvalidManifest(const QString &reason) const;
     [[nodiscard]] QString overviewReport() const;
+    // `reported` and `refused` are the counted texts (overviewRecordingCount,
+    // overviewRefusedCount).
     [[nodiscard]] QString overviewReportRead(const QString &reported, const QString &refused) const;
     [[nodiscard]] QString overviewReportAbsent() const;
     [[nodiscard]] QString overviewReportUnreadable() const;
@@ -327,6 +328,33 @@ public:
     [[nodiscard]] QString deviceFirmwareTooLarge() const;
     [[nodiscard]] QString deviceFirmwareUnreadable() const;
     [[nodiscard]] QString deviceRecorderBusy() const;
+    // A name already used today, and why a header, a manifest or a recorder cannot be used
+    [[nodiscard]] QString extractorProcessNameTakenTitle() const;
+    [[nodiscard]] QString extractorProcessNameTaken(const QString &name) const;
+    [[nodiscard]] QString extractorProcessMerge() const;
+    [[nodiscard]] QString extractorProcessRename() const;
+    [[nodiscard]] QString extractorProcessRefused(const QString &name, const QString &files) const;
+    [[nodiscard]] QString overviewHeaderStartOutOfRange() const;
+    [[nodiscard]] QString overviewHeaderEndsInside() const;
+    [[nodiscard]] QString overviewHeaderWrongVersion() const;
+    [[nodiscard]] QString overviewHeaderCannotOpen() const;
+    [[nodiscard]] QString overviewHeaderReadError() const;
+    [[nodiscard]] QString manifestNotJson() const;
+    [[nodiscard]] QString manifestWrongShape() const;
+    [[nodiscard]] QString manifestUnknownVersion() const;
+    [[nodiscard]] QString manifestNotRegularFile() const;
+    [[nodiscard]] QString manifestTooLarge() const;
+    [[nodiscard]] QString manifestCannotRead() const;
+    [[nodiscard]] QString deviceProblemDetailDenied() const;
+    [[nodiscard]] QString deviceProblemDetailBusy() const;
+    [[nodiscard]] QString deviceProblemDetailSilent() const;
+    [[nodiscard]] QString deviceProblemDetailOther() const;
+    [[nodiscard]] QString fileCopyingUnusableVolumeUuid(const QString &uuid) const;
+    [[nodiscard]] QString fileCopyingUnusableMountPoint(const QString &mountPoint) const;
+    [[nodiscard]] QString signInBusy() const;
+    [[nodiscard]] QString overviewRecordingCount(int count) const;
+    [[nodiscard]] QString overviewGapCount(int count) const;
+    [[nodiscard]] QString overviewRefusedCount(int count) const;
 };
 
 } // namespace qorvin

@@ -59,6 +59,7 @@ QJsonObject sourceToJson(const ManifestSource &source) {
 
 struct Invalid {
     QString reason;
+    ManifestProblem problem = ManifestProblem::wrongShape;
 };
 
 QString requiredString(const QJsonObject &json, const char *key) {
@@ -142,7 +143,7 @@ ExportManifest manifestFromJson(const QJsonObject &json) {
     ExportManifest manifest;
     const QJsonValue version = json.value(QLatin1String("formatVersion"));
     if (!version.isDouble() || version.toDouble() != ExportManifest::kFormatVersion)
-        throw Invalid{QStringLiteral("unknown format version")};
+        throw Invalid{QStringLiteral("unknown format version"), ManifestProblem::unknownVersion};
     manifest.appVersion = requiredString(json, "appVersion");
     manifest.importedAt =
         QDateTime::fromString(requiredString(json, "importedAt"), Qt::ISODateWithMs);
@@ -188,18 +189,21 @@ QJsonObject ExportManifest::toJson() const {
 ManifestReading parseManifest(const QByteArray &bytes) {
     if (const std::optional<QString> problem =
             jsonShapeProblem(bytes, manifestLimits(bytes.size())))
-        return InvalidManifest{*problem};
+        return InvalidManifest{*problem, problem->startsWith(QLatin1String("not valid JSON"))
+                                             ? ManifestProblem::notJson
+                                             : ManifestProblem::wrongShape};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return InvalidManifest{QStringLiteral("not valid JSON (") + error.errorString() +
-                               QStringLiteral(" at byte %1)").arg(error.offset)};
+                                   QStringLiteral(" at byte %1)").arg(error.offset),
+                               ManifestProblem::notJson};
     if (!document.isObject())
         return InvalidManifest{QStringLiteral("not a JSON object")};
     try {
         return manifestFromJson(document.object());
     } catch (const Invalid &invalid) {
-        return InvalidManifest{invalid.reason};
+        return InvalidManifest{invalid.reason, invalid.problem};
     }
 }
 
@@ -216,27 +220,31 @@ ManifestReading readManifest(const QString &exportDir, QString *key) {
             return NoManifest{};
         }
         return InvalidManifest{QStringLiteral("cannot be read: ") +
-                               QString::fromLocal8Bit(std::strerror(errno))};
+                                   QString::fromLocal8Bit(std::strerror(errno)),
+                               ManifestProblem::cannotRead};
     }
     QFile file;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return InvalidManifest{QStringLiteral("not a regular file")};
+        return InvalidManifest{QStringLiteral("not a regular file"),
+                               ManifestProblem::notRegularFile};
     }
     if (info.st_size > kMaxManifestBytes) {
         ::close(fd);
-        return InvalidManifest{QStringLiteral("too large to be a manifest")};
+        return InvalidManifest{QStringLiteral("too large to be a manifest"),
+                               ManifestProblem::tooLarge};
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return InvalidManifest{QStringLiteral("cannot be read")};
+        return InvalidManifest{QStringLiteral("cannot be read"), ManifestProblem::cannotRead};
     }
     const QByteArray bytes = file.read(kMaxManifestBytes + 1);
     if (bytes.size() > kMaxManifestBytes)
-        return InvalidManifest{QStringLiteral("too large to be a manifest")};
+        return InvalidManifest{QStringLiteral("too large to be a manifest"),
+                               ManifestProblem::tooLarge};
     if (file.error() != QFileDevice::NoError)
-        return InvalidManifest{QStringLiteral("cannot be read")};
+        return InvalidManifest{QStringLiteral("cannot be read"), ManifestProblem::cannotRead};
     said = QStringLiteral("sha256:") +
            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     return parseManifest(bytes);

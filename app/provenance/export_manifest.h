@@ -54,8 +54,19 @@ struct ExportManifest {
 
 // What reading an export's manifest gave.
 struct NoManifest {};
+// Why a manifest cannot be trusted, for the window to say in its own words; `reason` keeps the
+// details for logs and the command line.
+enum class ManifestProblem {
+    wrongShape,
+    notJson,
+    unknownVersion,
+    notRegularFile,
+    tooLarge,
+    cannotRead,
+};
 struct InvalidManifest {
     QString reason;
+    ManifestProblem problem = ManifestProblem::wrongShape;
 };
 using ManifestReading = std::variant<NoManifest, InvalidManifest, ExportManifest>;
 

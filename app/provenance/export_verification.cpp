@@ -83,6 +83,7 @@ ExportVerification verifyExport(const QString &exportDir, VerificationProgress *
     if (const auto *invalid = std::get_if<InvalidManifest>(&reading)) {
         verification.outcome = ExportVerification::Outcome::invalidManifest;
         verification.invalidReason = invalid->reason;
+        verification.invalidProblem = invalid->problem;
         return verification;
     }
     const auto *manifest = std::get_if<ExportManifest>(&reading);

@@ -47,6 +47,8 @@ struct ExportVerification {
     // The manifest this was checked against (see readManifest()).
     QString manifestKey;
     QString invalidReason;
+    // The kind of `invalidReason`, which the window says in its own words.
+    ManifestProblem invalidProblem = ManifestProblem::wrongShape;
     // Sorted by path.
     QList<RecordingVerdict> recordings;
 

@@ -34,6 +34,7 @@ OverviewRecording readRecording(const FileReference &file) {
         recording.size = header.fileSize();
         if (!header.initialTime().isValid()) {
             recording.unreadable = QStringLiteral("the start time is out of range");
+            recording.problem = HeaderProblem::startOutOfRange;
             return recording;
         }
         const QMap<QString, int> sw = header.swVersion();
@@ -50,12 +51,21 @@ OverviewRecording readRecording(const FileReference &file) {
     } catch (const EOFError &) {
         recording.size = QFileInfo(file.path).size();
         recording.unreadable = QStringLiteral("the file ends inside the header");
+        recording.problem = HeaderProblem::endsInsideHeader;
     } catch (const InvalidFileError &failure) {
         recording.size = QFileInfo(file.path).size();
         recording.unreadable = failure.message();
+        recording.problem = failure.reason() == InvalidFileError::Reason::wrongFileVersion
+                                ? HeaderProblem::wrongFileVersion
+                                : HeaderProblem::readError;
+    } catch (const FileSystemError &failure) {
+        recording.size = QFileInfo(file.path).size();
+        recording.unreadable = QString::fromUtf8(failure.what());
+        recording.problem = HeaderProblem::cannotOpen;
     } catch (const std::exception &failure) {
         recording.size = QFileInfo(file.path).size();
         recording.unreadable = QString::fromUtf8(failure.what());
+        recording.problem = HeaderProblem::readError;
     }
     return recording;
 }

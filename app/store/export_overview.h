@@ -13,6 +13,18 @@
 
 namespace qorvin {
 
+// Why a recording's header does not read, for the window to say in its own words.
+enum class HeaderProblem {
+    none,
+    startOutOfRange,
+    endsInsideHeader,
+    wrongFileVersion,
+    // The file cannot be opened (gone, no permission, not a regular file).
+    cannotOpen,
+    // Anything else that stopped the reading.
+    readError,
+};
+
 // One recording of an export as its header tells it.
 struct OverviewRecording {
     // The file name, directly in the export.
@@ -28,6 +40,8 @@ struct OverviewRecording {
     QString softwareVersion;
     QString cpuIdLong;
     QString cpuId;
+    // Set with `unreadable`, which keeps the reader's own words for logs and the command line.
+    HeaderProblem problem = HeaderProblem::none;
 
     bool readable() const { return unreadable.isEmpty(); }
     QDateTime start() const { return QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC); }

@@ -1,6 +1,7 @@
 #include "store/verification_message.h"
 
 #include "l10n/s.h"
+#include "store/unreadable_text.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -34,7 +35,8 @@ VerificationMessage verificationMessage(const ExportVerification &verification) 
     case ExportVerification::Outcome::noManifest:
         return {s.historyVerifyNoManifest(), false};
     case ExportVerification::Outcome::invalidManifest:
-        return {s.historyVerifyInvalidManifest(verification.invalidReason), true};
+        return {s.historyVerifyInvalidManifest(manifestProblemText(verification.invalidProblem)),
+                true};
     case ExportVerification::Outcome::checked:
         break;
     }

@@ -5,6 +5,7 @@
 #include "files/file_copy.h"
 #include "files/json_shape.h"
 #include "store/bounded_file_read.h"
+#include "utils/enum_util.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +17,29 @@
 namespace qorvin {
 
 namespace {
+
+constexpr ManifestProblem kManifestProblems[] = {
+    ManifestProblem::wrongShape,     ManifestProblem::notJson,  ManifestProblem::unknownVersion,
+    ManifestProblem::notRegularFile, ManifestProblem::tooLarge, ManifestProblem::cannotRead,
+};
+
+QString manifestProblemName(ManifestProblem problem) {
+    switch (problem) {
+    case ManifestProblem::wrongShape:
+        return QStringLiteral("wrongShape");
+    case ManifestProblem::notJson:
+        return QStringLiteral("notJson");
+    case ManifestProblem::unknownVersion:
+        return QStringLiteral("unknownVersion");
+    case ManifestProblem::notRegularFile:
+        return QStringLiteral("notRegularFile");
+    case ManifestProblem::tooLarge:
+        return QStringLiteral("tooLarge");
+    case ManifestProblem::cannotRead:
+        return QStringLiteral("cannotRead");
+    }
+    return QStringLiteral("wrongShape");
+}
 
 // One verdict per recording; far above any real export.
 constexpr qint64 kMaxRecordBytes = 16 << 20;
@@ -76,8 +100,10 @@ void writeVerificationRecord(const QString &exportDir, const VerificationRecord 
         {QStringLiteral("checkedAt"), record.checkedAt.toUTC().toString(Qt::ISODateWithMs)},
         {QStringLiteral("result"), verificationResultName(record.verification)},
         {QStringLiteral("recordings"), recordings}};
-    if (record.verification.outcome == ExportVerification::Outcome::invalidManifest)
+    if (record.verification.outcome == ExportVerification::Outcome::invalidManifest) {
         json[QStringLiteral("reason")] = record.verification.invalidReason;
+        json[QStringLiteral("problem")] = manifestProblemName(record.verification.invalidProblem);
+    }
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
     const QString path = verificationRecordPath(exportDir);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -108,6 +134,12 @@ std::optional<VerificationRecord> parseVerificationRecord(const QByteArray &byte
     } else if (result == QLatin1String("invalidManifest")) {
         verification.outcome = ExportVerification::Outcome::invalidManifest;
         verification.invalidReason = json.value(QLatin1String("reason")).toString();
+        // Records kept before the kind was written count as a manifest of the wrong form.
+        verification.invalidProblem =
+            EnumUtil::getFromName(kManifestProblems,
+                                  json.value(QLatin1String("problem")).toString(),
+                                  manifestProblemName)
+                .value_or(ManifestProblem::wrongShape);
     } else if (result == QLatin1String("verified") || result == QLatin1String("differences")) {
         verification.outcome = ExportVerification::Outcome::checked;
     } else {

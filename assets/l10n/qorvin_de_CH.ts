@@ -651,9 +651,12 @@
         <source>stagingProcess</source>
         <translation>Verarbeiten</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>stagingRecordings</source>
-        <translation>%1 Aufnahmen</translation>
+        <translation>
+            <numerusform>%n Aufnahme</numerusform>
+            <numerusform>%n Aufnahmen</numerusform>
+        </translation>
     </message>
     <message>
         <source>extractorProcessNameInvalid</source>
@@ -784,10 +787,6 @@
         <translation>%1 kann nicht als Analyseprogramm verwendet werden: Wählen Sie eine .bin- oder .exe-Datei oder eine Datei, die als Programm ausgeführt werden darf.</translation>
     </message>
     <message>
-        <source>stagingOneRecording</source>
-        <translation>1 Aufnahme</translation>
-    </message>
-    <message>
         <source>historyVerifyMatchesOne</source>
         <translation>Die Aufnahme stimmt mit dem Manifest überein.</translation>
     </message>
@@ -801,7 +800,7 @@
     </message>
     <message>
         <source>overviewRecorders</source>
-        <translation>Aufnahmegerät</translation>
+        <translation>Gerät</translation>
     </message>
     <message>
         <source>overviewNoRecorder</source>
@@ -833,7 +832,7 @@
     </message>
     <message>
         <source>overviewSoftwareVersions</source>
-        <translation>Software des Aufnahmegeräts</translation>
+        <translation>Software des Geräts</translation>
     </message>
     <message>
         <source>overviewSource</source>
@@ -873,7 +872,7 @@
     </message>
     <message>
         <source>overviewReportRead</source>
-        <translation>report.json führt %1 Aufnahmen auf, %2 abgelehnt</translation>
+        <translation>report.json führt %1 auf, %2</translation>
     </message>
     <message>
         <source>overviewReportAbsent</source>
@@ -897,7 +896,7 @@
     </message>
     <message>
         <source>overviewTimelineDescription</source>
-        <translation>%1 Aufnahmen von %2 bis %3, %4 Lücken. «Als Tabelle zeigen» listet sie auf.</translation>
+        <translation>%1 von %2 bis %3, %4. «Als Tabelle zeigen» listet sie auf.</translation>
     </message>
     <message>
         <source>overviewNoRecordings</source>
@@ -921,7 +920,7 @@
     </message>
     <message>
         <source>overviewGapOfRecorder</source>
-        <translation>%1 (Aufnahmegerät %2)</translation>
+        <translation>%1 (Gerät %2)</translation>
     </message>
     <message>
         <source>overviewUnreadable</source>
@@ -1086,6 +1085,119 @@
     <message>
         <source>deviceRecorderBusy</source>
         <translation>Ein anderes Programm verwendet das Gerät. Bitte warten Sie, bis es fertig ist, und versuchen Sie es erneut.</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRecordingCount</source>
+        <translation>
+            <numerusform>%n Aufnahme</numerusform>
+            <numerusform>%n Aufnahmen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewGapCount</source>
+        <translation>
+            <numerusform>%n Lücke</numerusform>
+            <numerusform>%n Lücken</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>extractorProcessNameTakenTitle</source>
+        <translation>Exportname heute schon verwendet</translation>
+    </message>
+    <message>
+        <source>extractorProcessNameTaken</source>
+        <translation>Ein Export namens «%1» wurde heute schon begonnen. Möchten Sie diese Dateien hinzufügen oder einen anderen Namen wählen?</translation>
+    </message>
+    <message>
+        <source>extractorProcessMerge</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>extractorProcessRename</source>
+        <translation>Anderen Namen wählen</translation>
+    </message>
+    <message>
+        <source>extractorProcessRefused</source>
+        <translation>Es wurde nichts importiert: Der Export «%1» enthält bereits andere Dateien namens %2. Wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>overviewHeaderStartOutOfRange</source>
+        <translation>die Startzeit liegt ausserhalb des gültigen Bereichs</translation>
+    </message>
+    <message>
+        <source>overviewHeaderEndsInside</source>
+        <translation>die Datei endet innerhalb der Kopfdaten</translation>
+    </message>
+    <message>
+        <source>overviewHeaderWrongVersion</source>
+        <translation>Falsche Dateiversion</translation>
+    </message>
+    <message>
+        <source>overviewHeaderCannotOpen</source>
+        <translation>die Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>overviewHeaderReadError</source>
+        <translation>die Kopfdaten können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>manifestNotJson</source>
+        <translation>kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>manifestWrongShape</source>
+        <translation>es hat nicht die Form eines Manifests</translation>
+    </message>
+    <message>
+        <source>manifestUnknownVersion</source>
+        <translation>unbekannte Formatversion</translation>
+    </message>
+    <message>
+        <source>manifestNotRegularFile</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>manifestTooLarge</source>
+        <translation>zu gross für ein Manifest</translation>
+    </message>
+    <message>
+        <source>manifestCannotRead</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailDenied</source>
+        <translation>Das System erlaubt diesem Benutzer nicht, den Anschluss des Geräts zu öffnen.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailBusy</source>
+        <translation>Ein anderes Programm belegt den Anschluss des Geräts.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailSilent</source>
+        <translation>Der Anschluss des Geräts lässt sich öffnen, aber nichts antwortet darauf.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailOther</source>
+        <translation>Der Anschluss des Geräts kann nicht verwendet werden, oder das Programm, das mit dem Gerät spricht, kann nicht laufen.</translation>
+    </message>
+    <message>
+        <source>fileCopyingUnusableVolumeUuid</source>
+        <translation>Unbrauchbare Volume-UUID: %1</translation>
+    </message>
+    <message>
+        <source>fileCopyingUnusableMountPoint</source>
+        <translation>Unbrauchbarer Einhängepunkt: %1</translation>
+    </message>
+    <message>
+        <source>signInBusy</source>
+        <translation>Bitte warten</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRefusedCount</source>
+        <translation>
+            <numerusform>%n abgelehnt</numerusform>
+            <numerusform>%n abgelehnt</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

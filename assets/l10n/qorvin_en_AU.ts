@@ -651,9 +651,12 @@
         <source>stagingProcess</source>
         <translation>Process</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>stagingRecordings</source>
-        <translation>%1 recordings</translation>
+        <translation>
+            <numerusform>%n recording</numerusform>
+            <numerusform>%n recordings</numerusform>
+        </translation>
     </message>
     <message>
         <source>extractorProcessNameInvalid</source>
@@ -784,10 +787,6 @@
         <translation>%1 cannot be used as the analysis program: choose a .bin or .exe file, or a file that may be run as a program.</translation>
     </message>
     <message>
-        <source>stagingOneRecording</source>
-        <translation>1 recording</translation>
-    </message>
-    <message>
         <source>historyVerifyMatchesOne</source>
         <translation>The recording matches the manifest.</translation>
     </message>
@@ -873,7 +872,7 @@
     </message>
     <message>
         <source>overviewReportRead</source>
-        <translation>report.json lists %1 recordings, %2 refused</translation>
+        <translation>report.json lists %1, %2</translation>
     </message>
     <message>
         <source>overviewReportAbsent</source>
@@ -897,7 +896,7 @@
     </message>
     <message>
         <source>overviewTimelineDescription</source>
-        <translation>%1 recordings from %2 to %3, %4 gaps. Show as table lists them.</translation>
+        <translation>%1 from %2 to %3, %4. Show as table lists them.</translation>
     </message>
     <message>
         <source>overviewNoRecordings</source>
@@ -1086,6 +1085,119 @@
     <message>
         <source>deviceRecorderBusy</source>
         <translation>Another program is using the device. Please wait until it has finished and try again.</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRecordingCount</source>
+        <translation>
+            <numerusform>%n recording</numerusform>
+            <numerusform>%n recordings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewGapCount</source>
+        <translation>
+            <numerusform>%n gap</numerusform>
+            <numerusform>%n gaps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>extractorProcessNameTakenTitle</source>
+        <translation>Export name already used today</translation>
+    </message>
+    <message>
+        <source>extractorProcessNameTaken</source>
+        <translation>An export named &quot;%1&quot; was already started today. Add these files to it, or choose another name?</translation>
+    </message>
+    <message>
+        <source>extractorProcessMerge</source>
+        <translation>Add to it</translation>
+    </message>
+    <message>
+        <source>extractorProcessRename</source>
+        <translation>Choose another name</translation>
+    </message>
+    <message>
+        <source>extractorProcessRefused</source>
+        <translation>Nothing was imported: the export &quot;%1&quot; already holds different files named %2. Choose another name.</translation>
+    </message>
+    <message>
+        <source>overviewHeaderStartOutOfRange</source>
+        <translation>the start time is out of range</translation>
+    </message>
+    <message>
+        <source>overviewHeaderEndsInside</source>
+        <translation>the file ends inside the header</translation>
+    </message>
+    <message>
+        <source>overviewHeaderWrongVersion</source>
+        <translation>Wrong File version</translation>
+    </message>
+    <message>
+        <source>overviewHeaderCannotOpen</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>overviewHeaderReadError</source>
+        <translation>the header cannot be read</translation>
+    </message>
+    <message>
+        <source>manifestNotJson</source>
+        <translation>not valid JSON</translation>
+    </message>
+    <message>
+        <source>manifestWrongShape</source>
+        <translation>it does not have the form of a manifest</translation>
+    </message>
+    <message>
+        <source>manifestUnknownVersion</source>
+        <translation>unknown format version</translation>
+    </message>
+    <message>
+        <source>manifestNotRegularFile</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>manifestTooLarge</source>
+        <translation>too large to be a manifest</translation>
+    </message>
+    <message>
+        <source>manifestCannotRead</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailDenied</source>
+        <translation>The system does not let this user open the device&apos;s port.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailBusy</source>
+        <translation>Another program holds the device&apos;s port.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailSilent</source>
+        <translation>The device&apos;s port opens, but nothing answers on it.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailOther</source>
+        <translation>The device&apos;s port cannot be used, or the program that talks to the device cannot run.</translation>
+    </message>
+    <message>
+        <source>fileCopyingUnusableVolumeUuid</source>
+        <translation>Unusable volume UUID: %1</translation>
+    </message>
+    <message>
+        <source>fileCopyingUnusableMountPoint</source>
+        <translation>Unusable mount point: %1</translation>
+    </message>
+    <message>
+        <source>signInBusy</source>
+        <translation>Busy</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRefusedCount</source>
+        <translation>
+            <numerusform>%n refused</numerusform>
+            <numerusform>%n refused</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -651,9 +651,12 @@
         <source>stagingProcess</source>
         <translation>Traiter</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>stagingRecordings</source>
-        <translation>%1 enregistrements</translation>
+        <translation>
+            <numerusform>%n enregistrement</numerusform>
+            <numerusform>%n enregistrements</numerusform>
+        </translation>
     </message>
     <message>
         <source>extractorProcessNameInvalid</source>
@@ -661,7 +664,7 @@
     </message>
     <message>
         <source>historyRemoveFailed</source>
-        <translation>L&apos;export n&apos;a pas pu être supprimé.</translation>
+        <translation>L&apos;exportation n&apos;a pas pu être supprimée.</translation>
     </message>
     <message>
         <source>navigationTitle</source>
@@ -753,7 +756,7 @@
     </message>
     <message>
         <source>historyVerifyNoManifest</source>
-        <translation>Cet export n&apos;a pas de manifeste pour la vérification : il date d&apos;avant les manifestes.</translation>
+        <translation>Cette exportation n&apos;a pas de manifeste pour la vérification : elle date d&apos;avant les manifestes.</translation>
     </message>
     <message>
         <source>historyVerifyInvalidManifest</source>
@@ -777,15 +780,11 @@
     </message>
     <message>
         <source>historyVerifyFailed</source>
-        <translation>L&apos;export n&apos;a pas pu être vérifié.</translation>
+        <translation>L&apos;exportation n&apos;a pas pu être vérifiée.</translation>
     </message>
     <message>
         <source>analysisNotAProgram</source>
         <translation>%1 ne peut pas servir de programme d&apos;analyse : choisissez un fichier .bin ou .exe, ou un fichier qui peut être exécuté comme programme.</translation>
-    </message>
-    <message>
-        <source>stagingOneRecording</source>
-        <translation>1 enregistrement</translation>
     </message>
     <message>
         <source>historyVerifyMatchesOne</source>
@@ -801,7 +800,7 @@
     </message>
     <message>
         <source>overviewRecorders</source>
-        <translation>Enregistreur</translation>
+        <translation>Dispositif</translation>
     </message>
     <message>
         <source>overviewNoRecorder</source>
@@ -833,7 +832,7 @@
     </message>
     <message>
         <source>overviewSoftwareVersions</source>
-        <translation>Logiciel de l'enregistreur</translation>
+        <translation>Logiciel du dispositif</translation>
     </message>
     <message>
         <source>overviewSource</source>
@@ -861,7 +860,7 @@
     </message>
     <message>
         <source>overviewNoManifest</source>
-        <translation>Non consigné : cet export n'a pas de manifeste.</translation>
+        <translation>Non consigné : cette exportation n&apos;a pas de manifeste.</translation>
     </message>
     <message>
         <source>overviewInvalidManifest</source>
@@ -873,7 +872,7 @@
     </message>
     <message>
         <source>overviewReportRead</source>
-        <translation>report.json liste %1 enregistrements, %2 refusés</translation>
+        <translation>report.json liste %1, %2</translation>
     </message>
     <message>
         <source>overviewReportAbsent</source>
@@ -897,11 +896,11 @@
     </message>
     <message>
         <source>overviewTimelineDescription</source>
-        <translation>%1 enregistrements du %2 au %3, %4 lacunes. « Afficher en tableau » les liste.</translation>
+        <translation>%1 du %2 au %3, %4. « Afficher en tableau » les liste.</translation>
     </message>
     <message>
         <source>overviewNoRecordings</source>
-        <translation>Cet export ne contient aucun enregistrement.</translation>
+        <translation>Cette exportation ne contient aucun enregistrement.</translation>
     </message>
     <message>
         <source>overviewGapsTitle</source>
@@ -921,7 +920,7 @@
     </message>
     <message>
         <source>overviewGapOfRecorder</source>
-        <translation>%1 (enregistreur %2)</translation>
+        <translation>%1 (dispositif %2)</translation>
     </message>
     <message>
         <source>overviewUnreadable</source>
@@ -941,7 +940,7 @@
     </message>
     <message>
         <source>overviewColumnRecorder</source>
-        <translation>Appareil</translation>
+        <translation>Dispositif</translation>
     </message>
     <message>
         <source>overviewColumnSoftware</source>
@@ -985,11 +984,11 @@
     </message>
     <message>
         <source>overviewLoadFailed</source>
-        <translation>L'export n'a pas pu être lu.</translation>
+        <translation>L&apos;exportation n&apos;a pas pu être lue.</translation>
     </message>
     <message>
         <source>historyShowOverview</source>
-        <translation>Afficher l'aperçu de l'export</translation>
+        <translation>Afficher l&apos;aperçu de l&apos;exportation</translation>
     </message>
     <message>
         <source>fileCopyingStagingError</source>
@@ -1086,6 +1085,119 @@
     <message>
         <source>deviceRecorderBusy</source>
         <translation>Un autre programme utilise le dispositif. Veuillez attendre qu&apos;il ait terminé et réessayer.</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRecordingCount</source>
+        <translation>
+            <numerusform>%n enregistrement</numerusform>
+            <numerusform>%n enregistrements</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewGapCount</source>
+        <translation>
+            <numerusform>%n lacune</numerusform>
+            <numerusform>%n lacunes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>extractorProcessNameTakenTitle</source>
+        <translation>Nom d&apos;exportation déjà utilisé aujourd&apos;hui</translation>
+    </message>
+    <message>
+        <source>extractorProcessNameTaken</source>
+        <translation>Une exportation nommée « %1 » a déjà été commencée aujourd&apos;hui. Voulez-vous y ajouter ces fichiers ou choisir un autre nom ?</translation>
+    </message>
+    <message>
+        <source>extractorProcessMerge</source>
+        <translation>Y ajouter</translation>
+    </message>
+    <message>
+        <source>extractorProcessRename</source>
+        <translation>Choisir un autre nom</translation>
+    </message>
+    <message>
+        <source>extractorProcessRefused</source>
+        <translation>Rien n&apos;a été importé : l&apos;exportation « %1 » contient déjà d&apos;autres fichiers nommés %2. Choisissez un autre nom.</translation>
+    </message>
+    <message>
+        <source>overviewHeaderStartOutOfRange</source>
+        <translation>l&apos;heure de début est hors limites</translation>
+    </message>
+    <message>
+        <source>overviewHeaderEndsInside</source>
+        <translation>le fichier se termine dans l&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>overviewHeaderWrongVersion</source>
+        <translation>Mauvaise version de fichier</translation>
+    </message>
+    <message>
+        <source>overviewHeaderCannotOpen</source>
+        <translation>le fichier ne peut pas être ouvert</translation>
+    </message>
+    <message>
+        <source>overviewHeaderReadError</source>
+        <translation>l&apos;en-tête ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>manifestNotJson</source>
+        <translation>JSON non valide</translation>
+    </message>
+    <message>
+        <source>manifestWrongShape</source>
+        <translation>il n&apos;a pas la forme d&apos;un manifeste</translation>
+    </message>
+    <message>
+        <source>manifestUnknownVersion</source>
+        <translation>version de format inconnue</translation>
+    </message>
+    <message>
+        <source>manifestNotRegularFile</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>manifestTooLarge</source>
+        <translation>trop volumineux pour être un manifeste</translation>
+    </message>
+    <message>
+        <source>manifestCannotRead</source>
+        <translation>ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailDenied</source>
+        <translation>Le système ne permet pas à cet utilisateur d&apos;ouvrir le port du dispositif.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailBusy</source>
+        <translation>Un autre programme occupe le port du dispositif.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailSilent</source>
+        <translation>Le port du dispositif s&apos;ouvre, mais rien n&apos;y répond.</translation>
+    </message>
+    <message>
+        <source>deviceProblemDetailOther</source>
+        <translation>Le port du dispositif est inutilisable, ou le programme qui communique avec le dispositif ne peut pas s&apos;exécuter.</translation>
+    </message>
+    <message>
+        <source>fileCopyingUnusableVolumeUuid</source>
+        <translation>UUID de volume inutilisable : %1</translation>
+    </message>
+    <message>
+        <source>fileCopyingUnusableMountPoint</source>
+        <translation>Point de montage inutilisable : %1</translation>
+    </message>
+    <message>
+        <source>signInBusy</source>
+        <translation>Veuillez patienter</translation>
+    </message>
+    <message numerus="yes">
+        <source>overviewRefusedCount</source>
+        <translation>
+            <numerusform>%n refusé</numerusform>
+            <numerusform>%n refusés</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

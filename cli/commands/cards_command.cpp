@@ -75,6 +75,7 @@ QCoro::Task<int> listCards(bool json) {
 QCoro::Task<int> importCopy(QString stagingDir, QString exportName, EarlierResult copied) {
     ExtractorCubit *extraction = ServiceRegistry::instance().get<JobsCubit>().createExtractionJob();
     extraction->setSourceDirectory(stagingDir);
+    noteExistingExport(exportName, copied);
     QCoro::Task<int> importing =
         extractThenAnalyse(extraction, todaysExportDir(exportName), true, 0, std::move(copied));
     const int status = co_await importing;

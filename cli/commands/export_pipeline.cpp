@@ -7,6 +7,7 @@
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
+#include "jobs/util/export_name.h"
 #include "orderly_stop.h"
 #include "store/directory_services.h"
 #include "utils/terminal_text.h"
@@ -20,6 +21,15 @@ int failureCode() {
 }
 
 } // namespace
+
+void noteExistingExport(const QString &exportName, EarlierResult &earlier) {
+    if (!todaysExportExists(exportName))
+        return;
+    err() << "qorvin: export " << escapeMessage(todaysExportDir(exportName))
+          << " exists already; the files are added to it" << Qt::endl;
+    earlier.fields.insert(QStringLiteral("addedToExisting"), true);
+    earlier.lines << QStringLiteral("added to an existing export");
+}
 
 QCoro::Task<int> extractThenAnalyse(ExtractorCubit *extraction, QString exportDir, bool analyse,
                                     qint64 totalBytes, EarlierResult earlier,

@@ -19,6 +19,10 @@ struct EarlierResult {
     QStringList lines;
 };
 
+// A name used today means adding to that export, as the window does once the user agrees: says
+// so on stderr before the import starts, and adds "addedToExisting" to `earlier` for the result.
+void noteExistingExport(const QString &exportName, EarlierResult &earlier);
+
 // Runs the configured `extraction` into `exportDir` as the stage "import", then, when `analyse`
 // is set and the export was not marked as failed, the analysis as the stage "analysis"; ends
 // with the result (exportDir) or the error event. `totalBytes`, when known, is what the import

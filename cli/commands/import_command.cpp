@@ -130,10 +130,13 @@ QCoro::Task<int> importCommand(QStringList arguments) {
     extraction->setArchivePath(request.archivePath);
     extraction->setFilePaths(request.filePaths);
     const QString exportDir = todaysExportDir(request.name);
+    EarlierResult earlier;
+    noteExistingExport(request.name, earlier);
     // An archive's size says little about what it unpacks to: its import shows its stages only.
     const qint64 total = request.archivePath ? 0 : bytesToImport(request);
-    QCoro::Task<int> importing = extractThenAnalyse(extraction, exportDir, request.analysis, total,
-                                                    {}, [exportDir] { return bytesIn(exportDir); });
+    QCoro::Task<int> importing =
+        extractThenAnalyse(extraction, exportDir, request.analysis, total, std::move(earlier),
+                           [exportDir] { return bytesIn(exportDir); });
     const int status = co_await importing;
     co_return status;
 }

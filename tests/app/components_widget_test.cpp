@@ -217,5 +217,17 @@ TEST(SnackBarMessenger, ShowsOneMessageAtATimeInItsColour) {
     EXPECT_GT(messenger->geometry().top(), 500);
 }
 
+TEST(SnackBarMessenger, EachMessageStaysItsOwnTime) {
+    QWidget window;
+    window.resize(800, 600);
+    auto *messenger = new SnackBarMessenger(&window);
+    window.show();
+    messenger->showMessage(QStringLiteral("Do not disconnect"), false, std::chrono::seconds(3));
+    messenger->showMessage(QStringLiteral("Copied"), false);
+    EXPECT_EQ(messenger->shownFor(), std::chrono::seconds(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messenger->bar()->text() == "Copied"; }, 10000));
+    EXPECT_EQ(messenger->shownFor(), SnackBarMessenger::kDefaultShownFor);
+}
+
 } // namespace
 } // namespace qorvin

@@ -15,6 +15,8 @@
 #include "support/frame_services.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -163,6 +165,24 @@ TEST_F(RootScreen, PickingGermanSwitchesEveryVisibleTextAtOnceAndSurvivesARestar
     ASSERT_TRUE(navigation);
     EXPECT_EQ(navigation->destination(0)->label(), QStringLiteral("Startseite"));
     EXPECT_EQ(navigation->settingsButton()->label(), QStringLiteral("Einstellungen"));
+}
+
+// The toolkit's own file chooser speaks the interface language as well, including the type of
+// a folder, which the toolkit's French catalogue lacks and ours supplies.
+TEST_F(RootScreen, TheToolkitsFileChooserSpeaksTheInterfaceLanguage) {
+    QTemporaryDir folder;
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("fr_CH"), QStringLiteral("Dossier")},
+        {QStringLiteral("de_CH"), QStringLiteral("Verzeichnis")},
+        {QStringLiteral("en_AU"), QStringLiteral("Folder")},
+    };
+    for (const auto &[code, folderType] : cases) {
+        SCOPED_TRACE(code.toStdString());
+        store.setString(QStringLiteral("selected_language_code"), code);
+        auto root = start(QStringLiteral("/auth/home"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->locale().name() == code; }, 2000));
+        EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())), folderType);
+    }
 }
 
 TEST_F(RootScreen, JobsReachTheMessengerThroughTheNavigatorKey) {

@@ -102,6 +102,21 @@ TEST_F(SignInPage, ShowsDotsWhileBusyAndTheButtonOtherwise) {
     EXPECT_TRUE(page()->busyIndicator()->isVisible());
 }
 
+// A screen reader announces the busy dots in the interface language.
+TEST_F(SignInPage, TheBusyDotsAreNamedInTheInterfaceLanguage) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("fr_CH"), QStringLiteral("Veuillez patienter")},
+        {QStringLiteral("de_CH"), QStringLiteral("Bitte warten")},
+        {QStringLiteral("en_AU"), QStringLiteral("Busy")},
+    };
+    for (const auto &[code, name] : cases) {
+        QCoro::waitFor(S::load(AppLocale::fromLanguageCode(code)));
+        announceLanguageChange();
+        EXPECT_EQ(page()->busyIndicator()->accessibleName(), name) << code.toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 // The dots stand still while something covers them (the sign-in page over the window) and
 // move again once they can be seen.
 TEST_F(SignInPage, CoveredDotsStandStill) {

@@ -120,6 +120,41 @@ TEST_F(PipelineCommandsTest, ImportFromArchiveAndStagingDirectory) {
     EXPECT_FALSE(QFile::exists(staging));
 }
 
+// A name used today adds to that export, said before and in the result; a file that differs
+// from one already there fails this import alone and leaves the export as it was.
+TEST_F(PipelineCommandsTest, ImportUnderANameUsedTodayAddsToThatExportOrIsRefusedAlone) {
+    writeFile(home.path() + "/in/a.lmr", kRecording);
+    const test::CliResult first =
+        runCli({"import", "P", home.path() + "/in/a.lmr", "--no-analysis"}, home);
+    ASSERT_EQ(first.exitCode, 0) << first.stdErr.toStdString();
+    EXPECT_FALSE(first.stdErr.contains("exists already"));
+
+    writeFile(home.path() + "/more/b.lmr", kRecording);
+    const test::CliResult added =
+        runCli({"import", "P", home.path() + "/more/b.lmr", "--no-analysis", "--json"}, home);
+    ASSERT_EQ(added.exitCode, 0) << added.stdErr.toStdString();
+    EXPECT_TRUE(added.stdErr.contains("export " + exportDir("P") +
+                                      " exists already; the files are added to it"))
+        << added.stdErr.toStdString();
+    const QJsonObject result =
+        QJsonDocument::fromJson(added.stdOut.split('\n', Qt::SkipEmptyParts).last().toUtf8())
+            .object();
+    EXPECT_EQ(result["event"].toString(), "result");
+    EXPECT_TRUE(result["addedToExisting"].toBool());
+    const QStringList merged = entriesOf(exportDir("P"));
+    EXPECT_EQ(merged, (QStringList{".qorvin-manifest.json", "a.lmr", "b.lmr"}));
+
+    writeFile(home.path() + "/other/a.lmr", kRecording + "other card");
+    const test::CliResult refused =
+        runCli({"import", "P", home.path() + "/other/a.lmr", "--no-analysis"}, home);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.stdErr.contains("already holds different files of the same name: a.lmr"))
+        << refused.stdErr.toStdString();
+    EXPECT_EQ(entriesOf(exportDir("P")), merged);
+    EXPECT_EQ(readFile(exportDir("P") + "/a.lmr"), kRecording);
+    EXPECT_FALSE(runCli({"exports"}, home).stdOut.contains("P\tFailed"));
+}
+
 TEST_F(PipelineCommandsTest, FailedImportExitsOneAndMarksTheExport) {
     writeFile(home.path() + "/drop.zip", "not a zip");
     const test::CliResult result =

@@ -1,6 +1,7 @@
 #include "components/async_button.h"
 #include "filemanagement/pages/export_overview_widget.h"
 #include "filemanagement/pages/export_timeline_chart.h"
+#include "l10n/app_locale.h"
 #include "l10n/s.h"
 #include "store/verification_record.h"
 #include "support/lmr_fixture.h"
@@ -167,6 +168,54 @@ TEST_F(ExportOverviewPage, VerifyKeepsItsResultAndOutputsOpenWithTheDesktop) {
     QDesktopServices::unsetUrlHandler("file");
     EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(dir.filePath("report.json")),
                                         QUrl::fromLocalFile(dir.path())}));
+}
+
+// Reasons and counts come from the catalogue, so nothing English reaches a German or French
+// window; counts take the language's plural form ("0 lacune", "1 recording").
+TEST_F(ExportOverviewPage, ReasonsAndCountsAreSaidInTheInterfaceLanguage) {
+    makeExport({0});
+    writeFile(dir.filePath("broken.lmr"), "short");
+    writeFile(dir.filePath("future.lmr"), test::lmrFile({"LMR1", 9, kNight, 0, 0}));
+    writeFile(dir.filePath(".qorvin-manifest.json"), "[]");
+    const struct {
+        const char *locale;
+        const char *countsStart;
+        const char *gaps;
+    } cases[] = {
+        {"en_AU", "1 recording from ", ", 0 gaps."},
+        {"de_CH", "1 Aufnahme von ", ", 0 Lücken."},
+        {"fr_CH", "1 enregistrement du ", ", 0 lacune."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QString::fromLatin1(c.locale))));
+        ExportOverviewWidget *overview = open();
+        const QString description = overview->chart()->accessibleDescription();
+        EXPECT_TRUE(description.startsWith(QString::fromUtf8(c.countsStart)))
+            << description.toStdString();
+        EXPECT_TRUE(description.contains(QString::fromUtf8(c.gaps))) << description.toStdString();
+        const QStringList starts = tableColumn(1);
+        EXPECT_TRUE(starts.contains(S().overviewUnreadable(S().overviewHeaderEndsInside())));
+        EXPECT_TRUE(starts.contains(S().overviewUnreadable(S().overviewHeaderWrongVersion())));
+        EXPECT_EQ(overview->summaryValue(S().overviewSource()),
+                  S().overviewInvalidManifest(S().manifestWrongShape()));
+        const QString source = overview->summaryValue(S().overviewSource());
+        if (QString::fromLatin1(c.locale) != "en_AU") {
+            for (const QString &english :
+                 {QStringLiteral("the file ends inside the header"),
+                  QStringLiteral("Wrong File version"), QStringLiteral("not a JSON object")}) {
+                EXPECT_FALSE(starts.join('|').contains(english));
+                EXPECT_FALSE(source.contains(english));
+            }
+        }
+        const QString invalid = S().historyVerifyInvalidManifest(S().manifestWrongShape());
+        QCoro::waitFor(overview->verifyButton()->press());
+        EXPECT_EQ(overview->verificationLabel()->text(), invalid);
+        // The kept result says the same when the overview opens again.
+        EXPECT_EQ(open()->verificationLabel()->text(), invalid);
+    }
+    QCoro::waitFor(S::load(AppLocale::fromLanguageCode(QStringLiteral("en_AU"))));
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -873,6 +873,72 @@ TEST_F(FileManagement, AnExportNameMustNameOneDirectoryBeforeAnythingIsWritten) 
     EXPECT_TRUE(test::entriesOf(AppPaths::dataRoot()).isEmpty());
 }
 
+// A name already used today is asked about before anything runs. Choosing another name leaves
+// the earlier export alone; adding puts the files into it. A dropped file that differs from one
+// already there is refused for that import alone: the screen says so in the interface language,
+// and the earlier, completed export keeps its state.
+TEST_F(FileManagement, ANameUsedTodayIsAskedAboutBeforeTheFilesGoIn) {
+    const QString tools = dir.path() + "/tools";
+    makeDir(tools);
+    QCoro::waitFor(context->settings().setAnalysisBinaryPath(
+        test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString earlier = exportDir(today, "P 01");
+    writeFile(earlier + "/a.lmr", "first");
+    const auto allJobsEnded = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                for (JobCubit *job : jobs->state())
+                    if (job->state().isRunning())
+                        return false;
+                return true;
+            },
+            10000);
+    };
+    const auto pressProcess = [&](const QString &dropped) {
+        ExtractorProcessRoute route;
+        route.files = QStringList{dropped};
+        route.push(*router);
+        ExtractorProcessPage *process = page<ExtractorProcessPage>();
+        process->nameField()->setText("P 01");
+        QTest::mouseClick(process->processButton(), Qt::LeftButton);
+        return process;
+    };
+
+    ExtractorProcessPage *process = pressProcess(file("b.lmr"));
+    ConfirmationDialog *asked = shownConfirmation();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->findChild<QLabel *>("NameTaken")->text(),
+              S().extractorProcessNameTaken("P 01"));
+    QTest::mouseClick(asked->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !process->processButton()->isBusy(); }, 5000));
+    EXPECT_TRUE(jobs->state().isEmpty());
+    EXPECT_EQ(process->nameField()->selectedText(), "P 01");
+    EXPECT_EQ(test::entriesOf(earlier), QStringList{"a.lmr"});
+
+    QTest::mouseClick(process->processButton(), Qt::LeftButton);
+    answerConfirmation(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 10000));
+    // The analysis follows the import; its report marks its start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(earlier + "/report.txt"); }, 10000));
+    ASSERT_TRUE(allJobsEnded());
+    EXPECT_TRUE(QFile::exists(earlier + "/b.lmr"));
+    EXPECT_EQ(test::readFile(earlier + "/a.lmr"), "first");
+    const QStringList merged = test::entriesOf(earlier);
+    EXPECT_FALSE(merged.contains(".4")) << merged.join(' ').toStdString();
+
+    context->messages.clear();
+    process = pressProcess(file("a.lmr"));
+    answerConfirmation(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !context->messages.isEmpty(); }, 10000));
+    EXPECT_EQ(context->messages, QStringList{S().extractorProcessRefused("P 01", "a.lmr")});
+    EXPECT_EQ(context->errors, QList<bool>{true});
+    EXPECT_EQ(page<ExtractorProcessPage>(), process) << "the screen stays to choose a name";
+    ASSERT_TRUE(allJobsEnded());
+    EXPECT_EQ(test::entriesOf(earlier), merged);
+    EXPECT_EQ(test::readFile(earlier + "/a.lmr"), "first");
+}
+
 // The whole road through the widgets: a dropped ZIP is named, extracted, analysed, shown as
 // completed and downloaded.
 TEST_F(FileManagement, FromADroppedZipToADownload) {

@@ -6,6 +6,7 @@
 #include "jobs/job_wait.h"
 #include "jobs/jobs_cubit.h"
 #include "jobs/util/sd_cards.h"
+#include "l10n/s.h"
 #include "provenance/export_manifest.h"
 #include "support/job_test_support.h"
 #include "support/lmr_fixture.h"
@@ -273,6 +274,33 @@ TEST_F(CardCopyJob, FailuresSayWhatHappened) {
             EXPECT_EQ(getCardRecordings(staging).size(), c.staged);
         }
         QDir(mount).removeRecursively();
+    }
+}
+
+// A card whose identity cannot name a folder, or whose mount point is no absolute path, is
+// refused before anything is copied, and said so through the catalogue.
+TEST_F(CardCopyJob, AnUnusableCardIsRefusedBeforeAnythingIsCopied) {
+    addRecording(QStringLiteral("a.lmr"), 1);
+    const struct {
+        const char *what;
+        QString volumeUuid;
+        QString mountPoint;
+        QString text;
+    } cases[] = {
+        {"identity holding a path", QStringLiteral("../0E23"), mount,
+         S().fileCopyingUnusableVolumeUuid(QStringLiteral("../0E23"))},
+        {"relative mount point", QStringLiteral("0E23-1A2B"), QStringLiteral("media/card"),
+         S().fileCopyingUnusableMountPoint(QStringLiteral("media/card"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        card.volumeUuid = c.volumeUuid;
+        card.mountPoint = c.mountPoint;
+        withContext(true);
+        const QList<JobState> states = runJob();
+        EXPECT_EQ(context->messages, QStringList{c.text});
+        EXPECT_EQ(states.last(), JobState::failed(c.text));
+        EXPECT_EQ(entriesOf(mount), QStringList{"a.lmr"});
     }
 }
 

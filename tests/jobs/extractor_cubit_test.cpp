@@ -162,7 +162,10 @@ TEST_F(ExtractorTest, FailedEntryLeavesAnEarlierFileOfTheSameNameIntact) {
     job->setArchivePath(archive);
     EXPECT_TRUE(runJob(job).isFailed());
     EXPECT_EQ(readFile(exportDir + "/b.lmr"), "previous recording");
-    EXPECT_EQ(entriesOf(exportDir), (QStringList{".4", "Error_log.txt", "b.lmr"}));
+    // Refused as a different file of the same name before anything was written: the export
+    // is left as it was, with no error of this import's.
+    EXPECT_EQ(job->refusedNames(), QStringList{"b.lmr"});
+    EXPECT_EQ(entriesOf(exportDir), QStringList{"b.lmr"});
 }
 
 TEST_F(ExtractorTest, DroppedFilesAreCopiedUnchangedAndTheLastOfANameWins) {
@@ -371,26 +374,46 @@ TEST_F(ExtractorTest, ARecordingInTheExportIsNeverReplacedByADifferentOne) {
          },
          QString()},
     };
+    // The export the refused import aimed at: finished earlier, or in error from an earlier run.
+    // Either way it is left exactly as it was; only the new job fails.
+    const std::vector<std::pair<const char *, QStringList>> earlier{
+        {"completed", {}},
+        {"in error", {".4", "Error_log.txt"}},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        QDir(exportDir).removeRecursively();
-        QDir(staging).removeRecursively();
-        writeFile(exportDir + "/REC0001.lmr", kRecording);
+        for (const auto &[state, markers] : earlier) {
+            SCOPED_TRACE(std::string(c.label) + ", export " + state);
+            QDir(exportDir).removeRecursively();
+            QDir(staging).removeRecursively();
+            writeFile(exportDir + "/REC0001.lmr", kRecording);
+            writeFile(exportDir + "/notes.txt", "n");
+            for (const QString &marker : markers)
+                writeFile(exportDir + "/" + marker, "earlier failure");
+            const QStringList before = entriesOf(exportDir);
 
-        ExtractorCubit *clash = jobs.createExtractionJob();
-        c.prepare(clash, kRecording + "other card");
-        ASSERT_TRUE(runJob(clash).isFailed());
-        EXPECT_TRUE(error().contains("REC0001.lmr")) << error().toStdString();
-        EXPECT_EQ(readFile(exportDir + "/REC0001.lmr"), kRecording);
-        if (!c.keptAt.isEmpty()) {
-            EXPECT_EQ(readFile(c.keptAt), kRecording + "other card");
+            ExtractorCubit *clash = jobs.createExtractionJob();
+            c.prepare(clash, kRecording + "other card");
+            const JobState refused = runJob(clash);
+            ASSERT_TRUE(refused.isFailed());
+            EXPECT_TRUE(refused.toString().contains("REC0001.lmr"))
+                << refused.toString().toStdString();
+            EXPECT_EQ(clash->refusedNames(), QStringList{"REC0001.lmr"});
+            EXPECT_EQ(entriesOf(exportDir), before);
+            if (!markers.isEmpty()) {
+                EXPECT_EQ(error(), "earlier failure");
+            }
+            EXPECT_EQ(readFile(exportDir + "/REC0001.lmr"), kRecording);
+            if (!c.keptAt.isEmpty()) {
+                EXPECT_EQ(readFile(c.keptAt), kRecording + "other card");
+            }
+
+            // The same recording again (a retry) is fine.
+            ExtractorCubit *same = jobs.createExtractionJob();
+            c.prepare(same, kRecording);
+            EXPECT_EQ(runJob(same), JobState::completed());
+            EXPECT_TRUE(same->refusedNames().isEmpty());
+            EXPECT_EQ(readFile(exportDir + "/REC0001.lmr"), kRecording);
         }
-
-        // The same recording again (a retry) is fine.
-        ExtractorCubit *same = jobs.createExtractionJob();
-        c.prepare(same, kRecording);
-        EXPECT_EQ(runJob(same), JobState::completed());
-        EXPECT_EQ(readFile(exportDir + "/REC0001.lmr"), kRecording);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ std::map<QString, QString> catalogue(const QString &localeName) {
     QXmlStreamReader xml(&file);
     QString source;
     int sourcesInMessage = 0;
+    bool numerus = false;
     while (!xml.atEnd()) {
         xml.readNext();
         // A message with two sources (a merge gone wrong) would lose one of its keys to lrelease.
@@ -59,14 +61,21 @@ std::map<QString, QString> catalogue(const QString &localeName) {
         }
         if (!xml.isStartElement())
             continue;
-        if (xml.name() == u"message")
+        if (xml.name() == u"message") {
             sourcesInMessage = 0;
+            numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+        }
         if (xml.name() == u"source") {
             source = xml.readElementText();
             ++sourcesInMessage;
         }
-        if (xml.name() == u"translation")
+        // A counted message: its forms, joined by "|".
+        if (xml.name() == u"translation" && !numerus)
             table[source] = xml.readElementText();
+        if (xml.name() == u"numerusform") {
+            QString &forms = table[source];
+            forms += (forms.isEmpty() ? QString() : QStringLiteral("|")) + xml.readElementText();
+        }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return table;
@@ -178,7 +187,7 @@ TEST(MessageCatalogue, SwitchingBackReusesTheCatalogueRegisteredFirst) {
 
 TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     const QStringList keys = allKeys();
-    ASSERT_EQ(keys.size(), 259);
+    ASSERT_EQ(keys.size(), 284);
     const auto english = catalogue(QStringLiteral("en_AU"));
     // Words that are spelt the same in that language, and the size form.
     const std::map<QString, QStringList> sameAsEnglish{
@@ -205,13 +214,67 @@ TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
             if (!sameAsEnglish.at(code).contains(key)) {
                 EXPECT_NE(text, source) << code.toStdString() << " " << key.toStdString();
             }
-            for (const QString &kept : {QStringLiteral("Qorvin"), QStringLiteral(".lmr"),
-                                        QStringLiteral("{}"), QStringLiteral("%1")}) {
+            for (const QString &kept :
+                 {QStringLiteral("Qorvin"), QStringLiteral(".lmr"), QStringLiteral("{}"),
+                  QStringLiteral("%1"), QStringLiteral("%n")}) {
                 if (source.contains(kept)) {
                     EXPECT_TRUE(text.contains(kept))
                         << code.toStdString() << " " << key.toStdString() << " keeps "
                         << kept.toStdString();
                 }
+            }
+        }
+    }
+}
+
+TEST(MessageCatalogue, CountsTakeThePluralFormOfTheLanguage) {
+    const struct {
+        const char *locale;
+        int count;
+        const char *recordings;
+        const char *gaps;
+        const char *refused;
+    } cases[] = {
+        {"en_AU", 0, "0 recordings", "0 gaps", "0 refused"},
+        {"en_AU", 1, "1 recording", "1 gap", "1 refused"},
+        {"en_AU", 2, "2 recordings", "2 gaps", "2 refused"},
+        {"de_CH", 0, "0 Aufnahmen", "0 Lücken", "0 abgelehnt"},
+        {"de_CH", 1, "1 Aufnahme", "1 Lücke", "1 abgelehnt"},
+        {"de_CH", 2, "2 Aufnahmen", "2 Lücken", "2 abgelehnt"},
+        // French counts nought as one.
+        {"fr_CH", 0, "0 enregistrement", "0 lacune", "0 refusé"},
+        {"fr_CH", 1, "1 enregistrement", "1 lacune", "1 refusé"},
+        {"fr_CH", 2, "2 enregistrements", "2 lacunes", "2 refusés"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.count));
+        load(QString::fromLatin1(c.locale));
+        EXPECT_EQ(S().overviewRecordingCount(c.count), QString::fromUtf8(c.recordings));
+        EXPECT_EQ(S().stagingRecordings(c.count), QString::fromUtf8(c.recordings));
+        EXPECT_EQ(S().overviewGapCount(c.count), QString::fromUtf8(c.gaps));
+        EXPECT_EQ(S().overviewRefusedCount(c.count), QString::fromUtf8(c.refused));
+        // No entry: English decides between the caller's two forms.
+        EXPECT_EQ(countedMessage("noSuchKey", QStringLiteral("%n thing"),
+                                 QStringLiteral("%n things"), c.count),
+                  QString::number(c.count) + (c.count == 1 ? " thing" : " things"));
+    }
+}
+
+// The recorder is "Gerät" and "Dispositif", an export "Export" and "exportation": a reader
+// never wonders whether two words mean two things.
+TEST(MessageCatalogue, TheRecorderAndAnExportHaveOneWordEachInEveryLanguage) {
+    const std::map<QString, QStringList> otherWords{
+        {QStringLiteral("de_CH"), {QStringLiteral("\\bAufnahmeger")}},
+        {QStringLiteral("fr_CH"),
+         {QStringLiteral("\\bappareil"), QStringLiteral("\\benregistreur"),
+          QStringLiteral("\\bexports?\\b")}},
+    };
+    for (const auto &[code, words] : otherWords) {
+        for (const auto &[key, text] : catalogue(code)) {
+            for (const QString &word : words) {
+                EXPECT_FALSE(text.contains(
+                    QRegularExpression(word, QRegularExpression::CaseInsensitiveOption)))
+                    << code.toStdString() << " " << key.toStdString() << ": " << text.toStdString();
             }
         }
     }

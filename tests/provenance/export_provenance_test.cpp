@@ -235,22 +235,26 @@ TEST_F(ExportProvenanceTest, VerificationNamesEveryDifference) {
 }
 
 TEST_F(ExportProvenanceTest, AManifestThatCannotBeTrustedIsReportedNeverUsed) {
-    const std::vector<std::pair<const char *, QByteArray>> cases{
-        {"not JSON", "{ \"formatVersion\": 1, "},
-        {"a list", "[]"},
-        {"nested deeper than a manifest", R"({"formatVersion":1,"recordings":[[[[]]]]})"},
-        {"unknown version", R"({"formatVersion": 2})"},
+    // With the kind the window puts in its own words.
+    const std::vector<std::tuple<const char *, QByteArray, ManifestProblem>> cases{
+        {"not JSON", "{ \"formatVersion\": 1, ", ManifestProblem::notJson},
+        {"a list", "[]", ManifestProblem::wrongShape},
+        {"nested deeper than a manifest", R"({"formatVersion":1,"recordings":[[[[]]]]})",
+         ManifestProblem::wrongShape},
+        {"unknown version", R"({"formatVersion": 2})", ManifestProblem::unknownVersion},
         {"path leading out",
          R"({"formatVersion":1,"appVersion":"1","importedAt":"2024-06-01T00:00:00Z",
              "source":{"kind":"files"},
              "recordings":[{"path":"../a.lmr","size":1,"sha256":")" +
-             QByteArray(64, 'a') + R"("}]})"},
+             QByteArray(64, 'a') + R"("}]})",
+         ManifestProblem::wrongShape},
         {"bad digest",
          R"({"formatVersion":1,"appVersion":"1","importedAt":"2024-06-01T00:00:00Z",
              "source":{"kind":"files"},
-             "recordings":[{"path":"a.lmr","size":1,"sha256":"abc"}]})"},
+             "recordings":[{"path":"a.lmr","size":1,"sha256":"abc"}]})",
+         ManifestProblem::wrongShape},
     };
-    for (const auto &[name, bytes] : cases) {
+    for (const auto &[name, bytes, problem] : cases) {
         SCOPED_TRACE(name);
         QDir(exportDir).removeRecursively();
         writeFile(exportDir + "/a.lmr", kRecordingA);
@@ -259,6 +263,7 @@ TEST_F(ExportProvenanceTest, AManifestThatCannotBeTrustedIsReportedNeverUsed) {
         const ExportVerification verification = verifyExport(exportDir);
         EXPECT_EQ(verification.outcome, ExportVerification::Outcome::invalidManifest);
         EXPECT_FALSE(verification.invalidReason.isEmpty());
+        EXPECT_EQ(verification.invalidProblem, problem);
         EXPECT_TRUE(verification.hasDifferences());
         EXPECT_TRUE(verification.recordings.isEmpty());
 

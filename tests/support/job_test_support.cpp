@@ -17,6 +17,14 @@ TestRootContext::TestRootContext(const QString &settingsFile)
 void TestRootContext::showMessage(const QString &text, bool isError) {
     messages.append(text);
     errors.append(isError);
+    shownFor.append(std::chrono::milliseconds::zero());
+}
+
+void TestRootContext::showMessageFor(const QString &text, bool isError,
+                                     std::chrono::milliseconds time) {
+    messages.append(text);
+    errors.append(isError);
+    shownFor.append(time);
 }
 
 TestRootContext *installRegistry(const QString &settingsFile, bool withContext) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,13 @@ public:
     explicit TestRootContext(const QString &settingsFile);
     SettingsCubit &settings() override { return settings_; }
     void showMessage(const QString &text, bool isError) override;
+    void showMessageFor(const QString &text, bool isError,
+                        std::chrono::milliseconds shownFor) override;
     QStringList messages;
     // Whether each message was shown as an error.
     QList<bool> errors;
+    // How long each message was asked to stay; zero for the bar's usual time.
+    QList<std::chrono::milliseconds> shownFor;
 
 private:
     PreferenceStore store_;

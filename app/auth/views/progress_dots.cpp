@@ -1,5 +1,8 @@
 #include "auth/views/progress_dots.h"
 
+#include "components/language_change.h"
+#include "l10n/s.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -16,7 +19,7 @@ ProgressDots::ProgressDots(QColor color, QWidget *parent)
     , color_(color)
     , timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("ProgressDots"));
-    setAccessibleName(QStringLiteral("Busy"));
+    onLanguageChange(this, [this] { setAccessibleName(S().signInBusy()); });
     setFixedSize(sizeHint());
     timer_->setInterval(50);
     connect(timer_, &QTimer::timeout, this, &ProgressDots::step);

@@ -164,6 +164,23 @@ QString DeviceConnectionWidget::problemText(RecorderProblemKind kind) {
     return QString();
 }
 
+QString DeviceConnectionWidget::problemDetailText(RecorderProblemKind kind) {
+    switch (kind) {
+    case RecorderProblemKind::denied:
+        return S().deviceProblemDetailDenied();
+    case RecorderProblemKind::busy:
+        return S().deviceProblemDetailBusy();
+    case RecorderProblemKind::silent:
+        return S().deviceProblemDetailSilent();
+    case RecorderProblemKind::other:
+        return S().deviceProblemDetailOther();
+    case RecorderProblemKind::operation:
+    case RecorderProblemKind::none:
+        break;
+    }
+    return QString();
+}
+
 void DeviceConnectionWidget::follow() {
     const device_state::Connected *connected = device_.state().connected();
     const QColor statusColour = connected ? theme::primary : kMuted;
@@ -183,10 +200,14 @@ void DeviceConnectionWidget::follow() {
     register_->setOnPressed(offerRegister ? registration_.registerDevice : AsyncButton::Action());
     registered_->setVisible(known);
 
-    // Shown only while no recorder is connected: the technical reason goes in the tooltip.
-    const QString problem = connected ? QString() : problemText(device_.recorderProblemKind());
+    // Shown only while no recorder is connected. The tooltip says what stands in the way in the
+    // interface language; the connection's own words stay with the device state (the command
+    // line shows them).
+    const RecorderProblemKind kind =
+        connected ? RecorderProblemKind::none : device_.recorderProblemKind();
+    const QString problem = problemText(kind);
     problem_->setText(problem);
-    problem_->setToolTip(device_.recorderProblem());
+    problem_->setToolTip(problemDetailText(kind));
     problem_->setVisible(!problem.isEmpty());
 
     battery_->setVisible(connected);

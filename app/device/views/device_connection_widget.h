@@ -49,6 +49,8 @@ public:
 private:
     void follow();
     static QString problemText(RecorderProblemKind kind);
+    // What stands in the way, for the problem's tooltip; empty where the text says it all.
+    static QString problemDetailText(RecorderProblemKind kind);
 
     DeviceCubit &device_;
     Registration registration_;

@@ -29,4 +29,9 @@ void showPageMessage(const QString &text, bool isError) {
         context->showMessage(text, isError);
 }
 
+void showPageMessage(const QString &text, bool isError, std::chrono::milliseconds shownFor) {
+    if (RootContext *context = rootContext())
+        context->showMessageFor(text, isError, shownFor);
+}
+
 } // namespace qorvin

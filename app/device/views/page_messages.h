@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class QWidget;
 
 namespace qorvin {
@@ -12,5 +14,7 @@ QWidget *rootWindow(QWidget *fallback);
 
 // A snack-bar message through the root context; nothing when there is none.
 void showPageMessage(const QString &text, bool isError);
+// The same, staying `shownFor`.
+void showPageMessage(const QString &text, bool isError, std::chrono::milliseconds shownFor);
 
 } // namespace qorvin

@@ -9,6 +9,7 @@
 #include "filemanagement/pages/recordings_table_model.h"
 #include "jobs/util/job_context.h"
 #include "l10n/s.h"
+#include "store/unreadable_text.h"
 #include "store/verification_message.h"
 #include "theme.h"
 
@@ -65,7 +66,7 @@ QString sourceText(const ManifestReading &reading) {
     if (std::holds_alternative<NoManifest>(reading))
         return S().overviewNoManifest();
     if (const auto *invalid = std::get_if<InvalidManifest>(&reading))
-        return S().overviewInvalidManifest(invalid->reason);
+        return S().overviewInvalidManifest(manifestProblemText(invalid->problem));
     const ManifestSource &source = std::get<ExportManifest>(reading).source;
     switch (source.kind) {
     case ManifestSource::Kind::card:
@@ -89,7 +90,8 @@ QString reportText(const OverviewReport &report) {
     case OverviewReport::State::read:
         break;
     }
-    return S().overviewReportRead(countText(report.reported), countText(report.refused));
+    return S().overviewReportRead(S().overviewRecordingCount(report.reported),
+                                  S().overviewRefusedCount(report.refused));
 }
 
 } // namespace
@@ -291,7 +293,7 @@ void ExportOverviewWidget::fillSummary() {
     for (const OverviewRecording &recording : o.recordings)
         if (!recording.readable())
             recordings += u'\n' + recording.file + QStringLiteral(": ") +
-                          S().overviewUnreadable(recording.unreadable);
+                          S().overviewUnreadable(headerProblemText(recording.problem));
     row(S().overviewRecordings(), recordings);
     if (o.firstStartMs && o.lastStartMs) {
         row(S().overviewFirstStart(), localDateTimeText(*o.firstStartMs));

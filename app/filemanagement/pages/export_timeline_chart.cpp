@@ -169,8 +169,8 @@ void ExportTimelineChart::retranslate() {
     viewport()->setAccessibleName(S().overviewTimelineTitle());
     if (firstStartMs_ && lastStartMs_)
         setAccessibleDescription(S().overviewTimelineDescription(
-            countText(recordingCount_), localDateTimeText(*firstStartMs_),
-            localDateTimeText(*lastStartMs_), countText(gapCount_)));
+            S().overviewRecordingCount(recordingCount_), localDateTimeText(*firstStartMs_),
+            localDateTimeText(*lastStartMs_), S().overviewGapCount(gapCount_)));
     else
         setAccessibleDescription(S().overviewNoRecordings());
     setToolTip(S().overviewTimelineHelp());

@@ -5,6 +5,7 @@
 #include "components/app_scaffold.h"
 #include "components/async_button.h"
 #include "components/card_component.h"
+#include "components/confirmation_dialog.h"
 #include "components/language_change.h"
 #include "filemanagement/pages/upload_size.h"
 #include "jobs/extractor_cubit.h"
@@ -156,6 +157,17 @@ QCoro::Task<> ExtractorProcessPage::processFiles() {
         co_return;
     }
     QPointer<ExtractorProcessPage> self(this);
+    // Asked before the job starts: once it runs, the files go into whatever export has the name.
+    if (todaysExportExists(name)) {
+        const bool merge = co_await confirmMerge(name);
+        if (!self)
+            co_return;
+        if (!merge) {
+            name_->setFocus();
+            name_->selectAll();
+            co_return;
+        }
+    }
     const QString exportDir = todaysExportDir(name);
     // The analysis follows at the job level, also when this screen has gone by then.
     jobs_.runExtractionThenAnalysis(extractionJob_, exportDir);
@@ -164,6 +176,20 @@ QCoro::Task<> ExtractorProcessPage::processFiles() {
         co_return;
     if (end.isCompleted())
         ExtractorHistoryRoute().go(router_);
+    else if (!extractionJob_->refusedNames().isEmpty())
+        // The export is as it was, so the history has nothing to show: this screen says it.
+        showError(S().extractorProcessRefused(
+            name, extractionJob_->refusedNames().join(QStringLiteral(", "))));
+}
+
+QCoro::Task<bool> ExtractorProcessPage::confirmMerge(QString name) {
+    auto *content = new QLabel(S().extractorProcessNameTaken(name));
+    content->setObjectName(QStringLiteral("NameTaken"));
+    content->setWordWrap(true);
+    const std::optional<bool> merge = co_await ConfirmationDialog::show(
+        window(), S().extractorProcessNameTakenTitle(), content, S().extractorProcessMerge(),
+        S().extractorProcessRename());
+    co_return merge == true;
 }
 
 } // namespace qorvin

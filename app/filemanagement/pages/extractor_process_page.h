@@ -34,6 +34,9 @@ public:
     QCoro::Task<> processFiles();
 
 private:
+    // Asks whether to add to today's export of that name; true to add, false to rename.
+    QCoro::Task<bool> confirmMerge(QString name);
+
     JobsCubit &jobs_;
     Router &router_;
     ExtractorCubit *extractionJob_;

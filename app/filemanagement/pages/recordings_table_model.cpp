@@ -2,6 +2,7 @@
 
 #include "filemanagement/pages/overview_format.h"
 #include "l10n/s.h"
+#include "store/unreadable_text.h"
 
 namespace qorvin {
 
@@ -41,7 +42,7 @@ QVariant RecordingsTableModel::data(const QModelIndex &index, int role) const {
         return recording.file;
     case start:
         return recording.readable() ? localDateTimeText(recording.startMs)
-                                    : S().overviewUnreadable(recording.unreadable);
+                                    : S().overviewUnreadable(headerProblemText(recording.problem));
     case size:
         return sizeText(recording.size);
     case recorder:

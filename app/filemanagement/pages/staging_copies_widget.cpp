@@ -80,9 +80,7 @@ void StagingCopiesWidget::present(const QList<StagingDirectory> &copies) {
         row->addWidget(icon);
         row->addWidget(new QLabel(copy.volumeUuid, rows_), 2);
         row->addWidget(new QLabel(locale.toString(copy.copiedAt, QLocale::ShortFormat), rows_), 2);
-        const QString recordings = copy.recordings == 1
-                                       ? S().stagingOneRecording()
-                                       : S().stagingRecordings(locale.toString(copy.recordings));
+        const QString recordings = S().stagingRecordings(copy.recordings);
         row->addWidget(new QLabel(recordings + QStringLiteral(", ") +
                                       S().extractorProcessFile(uploadSizeNumber(copy.size)),
                                   rows_),

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 namespace qorvin {
 
@@ -25,6 +26,10 @@ std::optional<QString> newExportNameProblem(const QString &name) {
 QString todaysExportDir(const QString &name) {
     return AppPaths::dataRoot() + u'/' +
            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + u'/' + name;
+}
+
+bool todaysExportExists(const QString &name) {
+    return QFileInfo(todaysExportDir(name)).isDir();
 }
 
 } // namespace qorvin

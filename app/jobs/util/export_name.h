@@ -19,4 +19,8 @@ std::optional<QString> newExportNameProblem(const QString &name);
 // below the support directory.
 QString todaysExportDir(const QString &name);
 
+// Whether an export named `name` was already started today: an import under that name would
+// add to it rather than make a new one.
+bool todaysExportExists(const QString &name);
+
 } // namespace qorvin

@@ -68,12 +68,12 @@ QCoro::Task<RsyncResponse> copyQorvinFilesToLocalStorage(SdCardInfo card,
     // holding a path, or a relative mount point (read as an option or a remote host), must not.
     if (exportNameProblem(card.volumeUuid)) {
         RsyncResponse refused{false, std::nullopt, QString(),
-                              QStringLiteral("Unusable volume UUID: ") + card.volumeUuid};
+                              S().fileCopyingUnusableVolumeUuid(card.volumeUuid)};
         co_return refused;
     }
     if (!QDir::isAbsolutePath(card.mountPoint)) {
         RsyncResponse refused{false, std::nullopt, QString(),
-                              QStringLiteral("Unusable mount point: ") + card.mountPoint};
+                              S().fileCopyingUnusableMountPoint(card.mountPoint)};
         co_return refused;
     }
 

@@ -3,6 +3,7 @@
 #include "app_logger.h"
 #include "files/file_copy.h"
 #include "files/file_system_error.h"
+#include "files/name_clash.h"
 #include "files/parallel_work.h"
 #include "files/same_content.h"
 #include "jobs/util/archive_pass.h"
@@ -235,10 +236,7 @@ void extractTopLevelEntries(const QString &archivePath, const QString &exportDir
             clashes.append(entry.name);
     }
     if (!clashes.isEmpty())
-        throw FileSystemError((QStringLiteral("Refused: ") + exportDir +
-                               QStringLiteral(" already holds different files of the same name: ") +
-                               clashes.join(QStringLiteral(", ")))
-                                  .toStdString());
+        throw NameClash(exportDir, clashes);
     unpackInParallel(planned, archivePath, fd, exportDir, digests, pass ? &*pass : nullptr);
     if (pass)
         *archiveDigest = pass->archiveDigest();

@@ -389,6 +389,9 @@ TEST_F(DevicePage, FirmwareUpdateFromADrop) {
               (QStringList{"Do NOT disconnect the device while the firmware is being updated.",
                            "Firmware updated successfully"}));
     EXPECT_EQ(context_->errors, (QList<bool>{false, false}));
+    // The warning stays three seconds, the result the bar's usual time.
+    EXPECT_EQ(context_->shownFor, (QList<std::chrono::milliseconds>{
+                                      std::chrono::seconds(3), std::chrono::milliseconds::zero()}));
     ASSERT_TRUE(waitFor([&] {
         return page_->firmwareWidget()->findChild<QLabel *>("CurrentVersion")->text() == "2.0.0";
     }));

@@ -38,16 +38,21 @@ TEST(RecorderProblem, TheCardSaysWhyNeitherWayReachesTheRecorder) {
         QString port;
         bool holdPort;
         const char *message;
+        // The tooltip: what stands in the way, in the interface language.
+        const char *detail;
     } cases[] = {
-        {"port is no serial line", notAPort, false,
-         "The device is attached but cannot be reached."},
+        {"port is no serial line", notAPort, false, "The device is attached but cannot be reached.",
+         "The device's port cannot be used, or the program that talks to the device cannot "
+         "run."},
         {"port held by another program", simulator.port(), true,
          "The device's port is in use by another program. Close that program, then press "
-         "Refresh."},
+         "Refresh.",
+         "Another program holds the device's port."},
         {"recorder silent", simulator.port(), false,
          "The device is attached but does not answer. Unplug it, plug it in again, then press "
-         "Refresh."},
-        {"recorder answers", simulator.port(), false, ""},
+         "Refresh.",
+         "The device's port opens, but nothing answers on it."},
+        {"recorder answers", simulator.port(), false, "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,9 +77,11 @@ TEST(RecorderProblem, TheCardSaysWhyNeitherWayReachesTheRecorder) {
         ASSERT_TRUE(ended.wait(30000));
         EXPECT_EQ(card.problemLabel()->text(), QString::fromUtf8(c.message));
         EXPECT_EQ(card.problemLabel()->isVisible(), *c.message != '\0');
+        EXPECT_EQ(card.problemLabel()->toolTip(), QString::fromUtf8(c.detail));
         if (*c.message) {
-            EXPECT_TRUE(card.problemLabel()->toolTip().contains("mcumgr cannot be run"))
-                << card.problemLabel()->toolTip().toStdString();
+            // The connection's own words stay with the state, for the command line.
+            EXPECT_TRUE(device.recorderProblem().contains("mcumgr cannot be run"))
+                << device.recorderProblem().toStdString();
             EXPECT_FALSE(device.state().connected());
         } else {
             EXPECT_TRUE(device.state().connected());

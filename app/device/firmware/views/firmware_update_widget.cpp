@@ -31,6 +31,9 @@ namespace qorvin {
 
 namespace {
 
+// Long enough to read before the progress dialog covers the page.
+constexpr std::chrono::seconds kUpdateWarningShownFor{3};
+
 // No icon of its own: the label starts the row.
 QWidget *noIcon() {
     auto *spacer = new QWidget;
@@ -196,7 +199,7 @@ void FirmwareUpdateWidget::onDragDone(const QList<QUrl> &files) {
         return;
     }
     const QStringList conn = connected->conn;
-    showPageMessage(S().firmwareUpdateWarning(), false);
+    showPageMessage(S().firmwareUpdateWarning(), false, kUpdateWarningShownFor);
     firmware_.startFirmwareUpdate(path, conn);
 }
 
