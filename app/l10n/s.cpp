@@ -947,6 +947,10 @@ QString S::overviewGapsTitle() const {
     return message("overviewGapsTitle", QStringLiteral("Gaps"));
 }
 
+QString S::overviewSkippedLinks() const {
+    return message("overviewSkippedLinks", QStringLiteral("Links not opened"));
+}
+
 QString S::overviewNoGaps() const {
     return message("overviewNoGaps", QStringLiteral("No gaps between the recordings."));
 }

@@ -258,6 +258,7 @@ public:
                                                       const QString &gaps) const;
     [[nodiscard]] QString overviewNoRecordings() const;
     [[nodiscard]] QString overviewGapsTitle() const;
+    [[nodiscard]] QString overviewSkippedLinks() const;
     [[nodiscard]] QString overviewNoGaps() const;
     [[nodiscard]] QString overviewGapSameDay(const QString &from, const QString &to,
                                              const QString &day) const;

@@ -907,6 +907,10 @@
         <translation>Lücken</translation>
     </message>
     <message>
+        <source>overviewSkippedLinks</source>
+        <translation>Nicht geöffnete Verknüpfungen</translation>
+    </message>
+    <message>
         <source>overviewNoGaps</source>
         <translation>Keine Lücken zwischen den Aufnahmen.</translation>
     </message>

@@ -907,6 +907,10 @@
         <translation>Gaps</translation>
     </message>
     <message>
+        <source>overviewSkippedLinks</source>
+        <translation>Links not opened</translation>
+    </message>
+    <message>
         <source>overviewNoGaps</source>
         <translation>No gaps between the recordings.</translation>
     </message>

@@ -907,6 +907,10 @@
         <translation>Lacunes</translation>
     </message>
     <message>
+        <source>overviewSkippedLinks</source>
+        <translation>Liens non ouverts</translation>
+    </message>
+    <message>
         <source>overviewNoGaps</source>
         <translation>Aucune lacune entre les enregistrements.</translation>
     </message>

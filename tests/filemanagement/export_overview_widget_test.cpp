@@ -136,7 +136,10 @@ TEST_F(ExportOverviewPage, TheTimelineZoomsAndPansByKeyboardWheelAndDrag) {
 TEST_F(ExportOverviewPage, WhatIsMissingOrUnreadableIsSaid) {
     makeExport({0, 1});
     writeFile(dir.filePath("broken.lmr"), "short");
+    // A link is named, never opened: not a mark, not a row.
+    QFile::link(dir.filePath("r00.lmr"), dir.filePath("linked.lmr"));
     ExportOverviewWidget *overview = open();
+    EXPECT_EQ(overview->summaryValue(S().overviewSkippedLinks()), "linked.lmr");
     EXPECT_EQ(overview->chart()->markCount(), 2);
     EXPECT_EQ(overview->summaryValue(S().overviewSource()), S().overviewNoManifest());
     EXPECT_EQ(overview->summaryValue(S().overviewReport()), S().overviewReportAbsent());

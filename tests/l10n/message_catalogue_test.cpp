@@ -187,7 +187,7 @@ TEST(MessageCatalogue, SwitchingBackReusesTheCatalogueRegisteredFirst) {
 
 TEST(MessageCatalogue, EveryKeyIsTranslatedInAllThreeCatalogues) {
     const QStringList keys = allKeys();
-    ASSERT_EQ(keys.size(), 284);
+    ASSERT_EQ(keys.size(), 285);
     const auto english = catalogue(QStringLiteral("en_AU"));
     // Words that are spelt the same in that language, and the size form.
     const std::map<QString, QStringList> sameAsEnglish{

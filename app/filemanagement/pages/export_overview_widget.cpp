@@ -295,6 +295,9 @@ void ExportOverviewWidget::fillSummary() {
             recordings += u'\n' + recording.file + QStringLiteral(": ") +
                           S().overviewUnreadable(headerProblemText(recording.problem));
     row(S().overviewRecordings(), recordings);
+    // Recordings that are symbolic links are never opened; the user learns which ones by name.
+    if (!o.skippedLinks.isEmpty())
+        row(S().overviewSkippedLinks(), o.skippedLinks.join(u'\n'));
     if (o.firstStartMs && o.lastStartMs) {
         row(S().overviewFirstStart(), localDateTimeText(*o.firstStartMs));
         row(S().overviewLastStart(), localDateTimeText(*o.lastStartMs));
