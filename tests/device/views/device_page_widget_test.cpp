@@ -8,6 +8,7 @@
 #include "device/firmware/views/firmware_bloc_listener.h"
 #include "device/firmware/views/firmware_drop_area.h"
 #include "device/firmware/views/firmware_update_widget.h"
+#include "device/several/views/recorder_list_widget.h"
 #include "device/views/device_home.h"
 #include "material_icons.h"
 
@@ -78,7 +79,8 @@ protected:
         // Every test ends with no device check in flight: a check waits for its child process,
         // and nothing would resume it once the test's event loop is gone.
         page_.reset();
-        waitFor([&] { return !device_->isChecking(); });
+        waitFor(
+            [&] { return !device_->isChecking() && RecorderListWidget::refreshesInFlight() == 0; });
     }
 
     void show(DeviceConnectionWidget::Registration registration = {}) {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -167,8 +168,21 @@ QLabel *RecorderListWidget::cardStatus(int index) const {
     return cards_.value(index).status;
 }
 
+namespace {
+int &refreshCount() {
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+int RecorderListWidget::refreshesInFlight() {
+    return refreshCount();
+}
+
 QCoro::Task<> RecorderListWidget::refresh() {
     QPointer<RecorderListWidget> self(this);
+    ++refreshCount();
+    const auto ended = qScopeGuard([] { --refreshCount(); });
     const std::shared_ptr<RecorderPort> port = options_.port;
     const RecorderAccess access = options_.several.access;
     const QStringList ports = co_await findRecorderPorts(port);

@@ -44,6 +44,9 @@ public:
     // Looks for every recorder and, when there are two or more, reads them; the list shows them
     // when it completes (and is empty with one recorder or none).
     QCoro::Task<> refresh();
+    // Readings of the list still waiting for their child processes, across every list: they
+    // run on after their list has gone and need the event loop to end.
+    static int refreshesInFlight();
     // Runs `action` on the selected recorders (an update with `image`); completes at its end.
     QCoro::Task<> run(RecorderAction action, QString image = {});
 
