@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 
 namespace qorvin {
@@ -108,6 +109,9 @@ TEST_F(Move, RecordingsWrittenWhileTheMoveRunsStayInTheSource) {
     for (int i = 0; i < 2000; ++i)
         writeFile(source + QStringLiteral("/old-%1.lmr").arg(i), QByteArray::number(i));
     std::atomic<bool> moving{true};
+    // The move starts once the writer runs, so a busy machine cannot finish the move (and
+    // remove the source) before the writer was ever scheduled.
+    std::latch writerRunning(1);
     QStringList written;
     std::thread writer([&] {
         for (int i = 0; moving || i < 5; ++i) {
@@ -116,8 +120,11 @@ TEST_F(Move, RecordingsWrittenWhileTheMoveRunsStayInTheSource) {
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write("n") == 1 &&
                 file.flush())
                 written.append(name);
+            if (i == 0)
+                writerRunning.count_down();
         }
     });
+    writerRunning.wait();
     const MoveOutcome outcome = moveEntries(source, destination);
     moving = false;
     writer.join();
