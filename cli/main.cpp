@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -44,18 +46,49 @@ void printHelp(QTextStream &stream) {
         stream << "--env FILE (or QORVIN_ENV_FILE) reads another configuration file." << Qt::endl;
 }
 
+// What --help says, for a script: the commands and the exit statuses.
+QJsonObject helpFields() {
+    QJsonArray listed;
+    for (const Command &command : commands())
+        listed.append(QJsonObject{{QStringLiteral("name"), command.name},
+                                  {QStringLiteral("usage"), command.usage},
+                                  {QStringLiteral("summary"), command.summary}});
+    QJsonArray statuses;
+    for (const qorvin::ExitCodeMeaning &exit : qorvin::exitCodeTable())
+        statuses.append(QJsonObject{{QStringLiteral("code"), exit.code},
+                                    {QStringLiteral("meaning"), exit.meaning}});
+    return {{QStringLiteral("version"), QCoreApplication::applicationVersion()},
+            {QStringLiteral("commands"), listed},
+            {QStringLiteral("exitStatuses"), statuses}};
+}
+
 QCoro::Task<int> dispatch(QStringList arguments) {
+    // "qorvin --json exports" means what "qorvin exports --json" does.
+    const QString json = QStringLiteral("--json");
+    bool jsonFirst = false;
+    while (!arguments.isEmpty() && arguments.first() == json) {
+        arguments.removeFirst();
+        jsonFirst = true;
+    }
+    if (jsonFirst && arguments.size() > 0 && !arguments.contains(json))
+        arguments << json;
     if (arguments.isEmpty()) {
+        if (jsonFirst) {
+            useEventOutput(true);
+            co_return failWith(QStringLiteral("no command given; try 'qorvin --help'"),
+                               kUsageError);
+        }
         printHelp(err());
         co_return kUsageError;
     }
     const QString name = arguments.takeFirst();
     // Chosen before the command runs, so that even its usage errors come as JSON.
-    useEventOutput(arguments.contains(QStringLiteral("--json")));
+    useEventOutput(arguments.contains(json));
     if (name == u"--help" || name == u"-h" || name == u"help") {
-        printHelp(out());
-        noteOwnOutput();
-        co_return kSuccess;
+        QString text;
+        QTextStream stream(&text);
+        printHelp(stream);
+        co_return commandSucceeded(text, helpFields());
     }
     if (name == u"--version") {
         co_return commandSucceeded(

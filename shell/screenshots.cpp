@@ -44,7 +44,6 @@
 #include "update_controller.h"
 #include <QAbstractAxis>
 #include <QChart>
-#include <QDateTimeAxis>
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -219,6 +218,8 @@ void fillOverviewExport(const QString &exportDir) {
                                         {QStringLiteral("refused"), QJsonArray()}})
                   .toJson());
     writeFile(exportDir + QStringLiteral("/report.csv"), QByteArray(5200, 'x'));
+    // A recording someone replaced with a link: listed, never opened.
+    QFile::link(QStringLiteral("/etc/hostname"), exportDir + QStringLiteral("/REC_9999.lmr"));
 }
 
 // A store with an export in every status, one of them interrupted, and a card copy that was
@@ -527,6 +528,27 @@ QCoro::Task<int> run() {
         openProcessScreen(root->router());
         co_await pause(300);
         save(window, prefix + QStringLiteral("extractor-process.png"));
+        // The question when today's export of the chosen name exists already.
+        writeFile(AppPaths::dataRoot() + u'/' + QDate::currentDate().toString(Qt::ISODate) +
+                  QStringLiteral("/Patient 01/REC_0001.lmr"));
+        if (auto *name = root->router().currentPage()->findChild<QLineEdit *>(
+                QStringLiteral("ExportName"))) {
+            name->setText(QStringLiteral("Patient 01"));
+            emit name->returnPressed();
+            co_await pause(300);
+            if (auto *question = window.findChild<ConfirmationDialog *>()) {
+                QPixmap combined = window.grab();
+                {
+                    QPainter painter(&combined);
+                    painter.drawPixmap(question->mapToGlobal(QPoint()) -
+                                           window.mapToGlobal(QPoint()),
+                                       question->grab());
+                }
+                combined.save(prefix + QStringLiteral("extractor-name-taken.png"));
+                question->reject();
+                co_await pause(100);
+            }
+        }
         openDownloadScreen(root->router());
         co_await pause(300);
         if (auto *overview = root->router().currentPage()->findChild<ExportOverviewWidget *>()) {
@@ -543,19 +565,6 @@ QCoro::Task<int> run() {
                     overview->mapTo(scroll->widget(), QPoint(0, 0)).y());
                 co_await pause(200);
                 save(window, prefix + QStringLiteral("export-overview.png"));
-                {
-                    auto *c = overview->chart()->chart();
-                    for (auto *axis : c->axes())
-                        qWarning() << "DBG axis" << axis->orientation() << axis->isVisible()
-                                   << axis->labelsVisible() << axis->isGridLineVisible()
-                                   << axis->isLineVisible();
-                    if (auto *t = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0)))
-                        qWarning()
-                            << "DBG time" << t->min() << t->max() << t->format() << t->tickCount()
-                            << t->labelsFont() << t->labelsBrush() << t->labelsAngle();
-                    qWarning() << "DBG plot" << c->plotArea() << "size" << overview->chart()->size()
-                               << c->size();
-                }
                 overview->tableToggle()->click();
                 co_await pause(200);
                 save(window, prefix + QStringLiteral("export-overview-table.png"));

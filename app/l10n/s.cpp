@@ -2,6 +2,8 @@
 
 #include "l10n/message_lookup.h"
 
+#include <QLocale>
+
 namespace qorvin {
 
 QString S::analysisBinaryPath() const {
@@ -230,22 +232,26 @@ QString S::deviceSeveralSelectAll() const {
     return message("deviceSeveralSelectAll", QStringLiteral("Select all"));
 }
 
-QString S::deviceSeveralSummaryClock(const QString &done, const QString &total) const {
-    return message("deviceSeveralSummaryClock", QStringLiteral("%1 of %2 clocks set"),
-                   {done, total});
+// The summaries count what was done: French agrees its participle with that number.
+QString S::deviceSeveralSummaryClock(int done, int total) const {
+    return countedMessage(
+        "deviceSeveralSummaryClock", QStringLiteral("%n of %1 had their clock set"),
+        QStringLiteral("%n of %1 had their clock set"), done, {QLocale().toString(total)});
 }
 
-QString S::deviceSeveralSummaryRegister(const QString &done, const QString &total) const {
-    return message("deviceSeveralSummaryRegister", QStringLiteral("%1 of %2 registered"),
-                   {done, total});
+QString S::deviceSeveralSummaryRegister(int done, int total) const {
+    return countedMessage("deviceSeveralSummaryRegister", QStringLiteral("%n of %1 registered"),
+                          QStringLiteral("%n of %1 registered"), done, {QLocale().toString(total)});
 }
 
-QString S::deviceSeveralSummaryReset(const QString &done, const QString &total) const {
-    return message("deviceSeveralSummaryReset", QStringLiteral("%1 of %2 reset"), {done, total});
+QString S::deviceSeveralSummaryReset(int done, int total) const {
+    return countedMessage("deviceSeveralSummaryReset", QStringLiteral("%n of %1 reset"),
+                          QStringLiteral("%n of %1 reset"), done, {QLocale().toString(total)});
 }
 
-QString S::deviceSeveralSummaryUpdate(const QString &done, const QString &total) const {
-    return message("deviceSeveralSummaryUpdate", QStringLiteral("%1 of %2 updated"), {done, total});
+QString S::deviceSeveralSummaryUpdate(int done, int total) const {
+    return countedMessage("deviceSeveralSummaryUpdate", QStringLiteral("%n of %1 updated"),
+                          QStringLiteral("%n of %1 updated"), done, {QLocale().toString(total)});
 }
 
 QString S::deviceSeveralTitle(const QString &count) const {

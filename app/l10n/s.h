@@ -89,14 +89,10 @@ public:
     [[nodiscard]] QString deviceSeveralSaveReport() const;
     [[nodiscard]] QString deviceSeveralSelect(const QString &cpuID) const;
     [[nodiscard]] QString deviceSeveralSelectAll() const;
-    [[nodiscard]] QString deviceSeveralSummaryClock(const QString &done,
-                                                    const QString &total) const;
-    [[nodiscard]] QString deviceSeveralSummaryRegister(const QString &done,
-                                                       const QString &total) const;
-    [[nodiscard]] QString deviceSeveralSummaryReset(const QString &done,
-                                                    const QString &total) const;
-    [[nodiscard]] QString deviceSeveralSummaryUpdate(const QString &done,
-                                                     const QString &total) const;
+    [[nodiscard]] QString deviceSeveralSummaryClock(int done, int total) const;
+    [[nodiscard]] QString deviceSeveralSummaryRegister(int done, int total) const;
+    [[nodiscard]] QString deviceSeveralSummaryReset(int done, int total) const;
+    [[nodiscard]] QString deviceSeveralSummaryUpdate(int done, int total) const;
     [[nodiscard]] QString deviceSeveralTitle(const QString &count) const;
     [[nodiscard]] QString deviceSeveralUpdate() const;
     [[nodiscard]] QString deviceSeveralWorking(const QString &stage) const;

@@ -287,21 +287,33 @@
         <source>deviceSeveralSelectAll</source>
         <translation>Alle auswählen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryClock</source>
-        <translation>%1 von %2 Uhren gestellt</translation>
+        <translation>
+            <numerusform>Bei %n von %1 die Uhr gestellt</numerusform>
+            <numerusform>Bei %n von %1 die Uhr gestellt</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryRegister</source>
-        <translation>%1 von %2 registriert</translation>
+        <translation>
+            <numerusform>%n von %1 registriert</numerusform>
+            <numerusform>%n von %1 registriert</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryReset</source>
-        <translation>%1 von %2 zurückgesetzt</translation>
+        <translation>
+            <numerusform>%n von %1 zurückgesetzt</numerusform>
+            <numerusform>%n von %1 zurückgesetzt</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryUpdate</source>
-        <translation>%1 von %2 aktualisiert</translation>
+        <translation>
+            <numerusform>%n von %1 aktualisiert</numerusform>
+            <numerusform>%n von %1 aktualisiert</numerusform>
+        </translation>
     </message>
     <message>
         <source>deviceSeveralTitle</source>

@@ -287,21 +287,33 @@
         <source>deviceSeveralSelectAll</source>
         <translation>Select all</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryClock</source>
-        <translation>%1 of %2 clocks set</translation>
+        <translation>
+            <numerusform>%n of %1 had their clock set</numerusform>
+            <numerusform>%n of %1 had their clock set</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryRegister</source>
-        <translation>%1 of %2 registered</translation>
+        <translation>
+            <numerusform>%n of %1 registered</numerusform>
+            <numerusform>%n of %1 registered</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryReset</source>
-        <translation>%1 of %2 reset</translation>
+        <translation>
+            <numerusform>%n of %1 reset</numerusform>
+            <numerusform>%n of %1 reset</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryUpdate</source>
-        <translation>%1 of %2 updated</translation>
+        <translation>
+            <numerusform>%n of %1 updated</numerusform>
+            <numerusform>%n of %1 updated</numerusform>
+        </translation>
     </message>
     <message>
         <source>deviceSeveralTitle</source>

@@ -287,21 +287,33 @@
         <source>deviceSeveralSelectAll</source>
         <translation>Tout sélectionner</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryClock</source>
-        <translation>%1 horloges sur %2 réglées</translation>
+        <translation>
+            <numerusform>%n sur %1 a son horloge réglée</numerusform>
+            <numerusform>%n sur %1 ont leur horloge réglée</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryRegister</source>
-        <translation>%1 sur %2 enregistrés</translation>
+        <translation>
+            <numerusform>%n sur %1 enregistré</numerusform>
+            <numerusform>%n sur %1 enregistrés</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryReset</source>
-        <translation>%1 sur %2 réinitialisés</translation>
+        <translation>
+            <numerusform>%n sur %1 réinitialisé</numerusform>
+            <numerusform>%n sur %1 réinitialisés</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>deviceSeveralSummaryUpdate</source>
-        <translation>%1 sur %2 mis à jour</translation>
+        <translation>
+            <numerusform>%n sur %1 mis à jour</numerusform>
+            <numerusform>%n sur %1 mis à jour</numerusform>
+        </translation>
     </message>
     <message>
         <source>deviceSeveralTitle</source>

@@ -53,11 +53,18 @@ QStringList catalogueTexts(const QString &localeName) {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList texts;
     QXmlStreamReader xml(&file);
+    bool counted = false;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"translation")
+        if (!xml.isStartElement())
+            continue;
+        // A counted message holds one text per plural form.
+        if (xml.name() == u"message")
+            counted = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+        else if ((xml.name() == u"translation" && !counted) || xml.name() == u"numerusform")
             texts.append(xml.readElementText());
     }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     return texts;
 }
 

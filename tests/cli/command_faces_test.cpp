@@ -167,6 +167,7 @@ TEST_F(CommandFaces, EveryCommandSpeaksTheUsersWordsAndEndsItsJsonWithOneResultO
 
     const std::vector<Case> cases{
         {"version", {"--version"}, 0},
+        {"the help", {"help"}, 0},
         {"an unknown command", {"bogus"}, 2},
         {"paths", {"paths"}, 0, JsonShape::document},
         {"settings", {"settings"}, 0, JsonShape::document},
@@ -265,6 +266,33 @@ TEST_F(CommandFaces, EveryCommandSpeaksTheUsersWordsAndEndsItsJsonWithOneResultO
             }
         }
     }
+}
+
+// "qorvin --json COMMAND" is "qorvin COMMAND --json", and the help a script reads lists what
+// the text lists.
+TEST(JsonFlagFirst, MeansTheSameAsAfterTheCommand) {
+    test::IsolatedHome home;
+    const test::CliResult listing = runCli({"--json", "paths"}, home);
+    EXPECT_EQ(listing.exitCode, 0) << listing.stdErr.toStdString();
+    checkJsonDocument(listing, "paths");
+    EXPECT_EQ(runCli({"--json", "paths", "--json"}, home).stdOut, listing.stdOut);
+
+    for (const QStringList &arguments : {QStringList{"--json", "bogus"}, QStringList{"--json"}}) {
+        const test::CliResult refused = runCli(arguments, home);
+        checkJsonEvents(refused, 2, arguments.join(u' ').toStdString());
+        EXPECT_EQ(refused.exitCode, 2);
+    }
+
+    const test::CliResult help = runCli({"--json", "help"}, home);
+    checkJsonEvents(help, 0, "help");
+    const QJsonObject result = QJsonDocument::fromJson(help.stdOut.toUtf8()).object();
+    const QString text = runCli({"help"}, home).stdOut;
+    const QJsonArray listed = result.value("commands").toArray();
+    EXPECT_FALSE(listed.isEmpty());
+    for (const QJsonValue &command : listed)
+        EXPECT_TRUE(text.contains(command["usage"].toString()))
+            << command["usage"].toString().toStdString();
+    EXPECT_EQ(result.value("exitStatuses").toArray().size(), 8);
 }
 
 // `qorvin --help` and the man page made from it list every exit status with its meaning.

@@ -260,6 +260,32 @@ TEST(MessageCatalogue, CountsTakeThePluralFormOfTheLanguage) {
     }
 }
 
+// "1 of 2 reset" agrees with what was done: French "1 sur 2 réinitialisé", "2 sur 2 réinitialisés".
+TEST(MessageCatalogue, SeveralRecorderSummariesAgreeWithTheCountDone) {
+    const struct {
+        const char *locale;
+        int done;
+        const char *updated;
+        const char *reset;
+        const char *clocks;
+    } cases[] = {
+        {"en_AU", 1, "1 of 2 updated", "1 of 2 reset", "1 of 2 had their clock set"},
+        {"de_CH", 1, "1 von 2 aktualisiert", "1 von 2 zurückgesetzt",
+         "Bei 1 von 2 die Uhr gestellt"},
+        {"fr_CH", 0, "0 sur 2 mis à jour", "0 sur 2 réinitialisé", "0 sur 2 a son horloge réglée"},
+        {"fr_CH", 1, "1 sur 2 mis à jour", "1 sur 2 réinitialisé", "1 sur 2 a son horloge réglée"},
+        {"fr_CH", 2, "2 sur 2 mis à jour", "2 sur 2 réinitialisés",
+         "2 sur 2 ont leur horloge réglée"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.done));
+        load(QString::fromLatin1(c.locale));
+        EXPECT_EQ(S().deviceSeveralSummaryUpdate(c.done, 2), QString::fromUtf8(c.updated));
+        EXPECT_EQ(S().deviceSeveralSummaryReset(c.done, 2), QString::fromUtf8(c.reset));
+        EXPECT_EQ(S().deviceSeveralSummaryClock(c.done, 2), QString::fromUtf8(c.clocks));
+    }
+}
+
 // The recorder is "Gerät" and "Dispositif", an export "Export" and "exportation": a reader
 // never wonders whether two words mean two things.
 TEST(MessageCatalogue, TheRecorderAndAnExportHaveOneWordEachInEveryLanguage) {

@@ -310,20 +310,20 @@ QString RecorderListWidget::localSummary(RecorderAction action) const {
                         (outcome.result == RecorderOutcome::Result::busy ? S().deviceSeveralBusy()
                                                                          : outcome.reason);
     }
-    const QString count = QString::number(done), total = QString::number(outcomes_.size());
+    const int total = static_cast<int>(outcomes_.size());
     QString text;
     switch (action) {
     case RecorderAction::update:
-        text = S().deviceSeveralSummaryUpdate(count, total);
+        text = S().deviceSeveralSummaryUpdate(done, total);
         break;
     case RecorderAction::syncClock:
-        text = S().deviceSeveralSummaryClock(count, total);
+        text = S().deviceSeveralSummaryClock(done, total);
         break;
     case RecorderAction::registration:
-        text = S().deviceSeveralSummaryRegister(count, total);
+        text = S().deviceSeveralSummaryRegister(done, total);
         break;
     case RecorderAction::reset:
-        text = S().deviceSeveralSummaryReset(count, total);
+        text = S().deviceSeveralSummaryReset(done, total);
         break;
     }
     for (const QString &failure : failures)
