@@ -56,6 +56,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -534,9 +535,13 @@ QCoro::Task<int> run() {
         if (auto *name = root->router().currentPage()->findChild<QLineEdit *>(
                 QStringLiteral("ExportName"))) {
             name->setText(QStringLiteral("Patient 01"));
-            emit name->returnPressed();
+            Q_EMIT name->returnPressed();
             co_await pause(300);
-            if (auto *question = window.findChild<ConfirmationDialog *>()) {
+            ConfirmationDialog *question = nullptr;
+            for (auto *dialog : window.findChildren<ConfirmationDialog *>())
+                if (dialog->isVisible())
+                    question = dialog;
+            if (question) {
                 QPixmap combined = window.grab();
                 {
                     QPainter painter(&combined);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoroTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -132,6 +133,7 @@ TEST(ConfirmationDialog, OnlyConfirmingGivesAValue) {
     for (const auto &[how, expected] : cases) {
         DialogRun run;
         ASSERT_TRUE(run.dialog);
+        const QPointer<ConfirmationDialog> shown(run.dialog);
         EXPECT_EQ(run.dialog->panel()->width(), 480);
         switch (how) {
         case Close::confirm:
@@ -158,6 +160,8 @@ TEST(ConfirmationDialog, OnlyConfirmingGivesAValue) {
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.done; }, 2000)) << int(how);
         EXPECT_EQ(run.result, expected) << int(how);
+        // An answered dialog does not stay behind, hidden, in its window.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 2000)) << int(how);
     }
 }
 

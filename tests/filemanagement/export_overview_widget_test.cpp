@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,6 +40,16 @@ using test::writeFile;
 constexpr qint64 kHour = 60 * 60 * 1000;
 // 2026-12-13T22:00:00Z
 constexpr qint64 kNight = 1797199200000;
+
+// Below the plot, the chart keeps a line for the time labels: Qt Charts can lay the time axis
+// out with no room at all, and the timeline then shows no times.
+bool timeLabelsHaveRoom(ExportTimelineChart *view) {
+    QCoreApplication::processEvents();
+    const QChart *chart = view->chart();
+    const QAbstractAxis *time = chart->axes(Qt::Horizontal).value(0);
+    return time && chart->plotArea().bottom() + QFontMetricsF(time->labelsFont()).height() <=
+                       chart->size().height();
+}
 
 class ExportOverviewPage : public ::testing::Test {
 protected:
@@ -78,6 +89,7 @@ TEST_F(ExportOverviewPage, TheChartHasOneMarkPerRecordingAndTheTableTheSameRows)
     EXPECT_TRUE(overview->gapList()->item(0)->text().startsWith("No recording between "));
     EXPECT_TRUE(overview->chart()->isVisible());
     EXPECT_FALSE(overview->table()->isVisible());
+    EXPECT_TRUE(timeLabelsHaveRoom(overview->chart()));
 
     QTest::mouseClick(overview->tableToggle(), Qt::LeftButton);
     EXPECT_TRUE(overview->tableToggle()->isChecked());
@@ -97,6 +109,7 @@ TEST_F(ExportOverviewPage, TheChartHasOneMarkPerRecordingAndTheTableTheSameRows)
 
     QTest::mouseClick(overview->tableToggle(), Qt::LeftButton);
     EXPECT_TRUE(overview->chart()->isVisible());
+    EXPECT_TRUE(timeLabelsHaveRoom(overview->chart()));
 }
 
 TEST_F(ExportOverviewPage, TheTimelineZoomsAndPansByKeyboardWheelAndDrag) {
@@ -120,6 +133,7 @@ TEST_F(ExportOverviewPage, TheTimelineZoomsAndPansByKeyboardWheelAndDrag) {
     EXPECT_EQ(chart->visibleRange().second, full.second);
     QTest::keyClick(chart, Qt::Key_0);
     EXPECT_EQ(chart->visibleRange(), full);
+    EXPECT_TRUE(timeLabelsHaveRoom(chart));
 
     const QPoint middle = chart->rect().center();
     QWheelEvent wheel(middle, chart->mapToGlobal(middle), {}, {0, 240}, Qt::NoButton,

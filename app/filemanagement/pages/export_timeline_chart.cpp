@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -106,7 +107,6 @@ ExportTimelineChart::ExportTimelineChart(QWidget *parent)
     recorderAxis_->setGridLineVisible(false);
     chart->addAxis(timeAxis_, Qt::AlignBottom);
     chart->addAxis(recorderAxis_, Qt::AlignLeft);
-    connect(timeAxis_, &QDateTimeAxis::rangeChanged, this, &ExportTimelineChart::updateAxisFormat);
     retranslate();
 }
 
@@ -161,6 +161,7 @@ void ExportTimelineChart::setOverview(const ExportOverview &overview) {
     recorderAxis_->setLabelsVisible(bands > 1);
     showAll();
     retranslate();
+    relayOutTimeAxis();
 }
 
 void ExportTimelineChart::retranslate() {
@@ -200,8 +201,7 @@ void ExportTimelineChart::setVisibleRange(qint64 from, qint64 to) {
         std::clamp(to - from, std::min(kNarrowestViewMs, fullTo_ - fullFrom_), fullTo_ - fullFrom_);
     // Kept inside the whole range: nothing lies outside it.
     from = std::clamp(from, fullFrom_, fullTo_ - width);
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from),
-                        QDateTime::fromMSecsSinceEpoch(from + width));
+    showRange(from, from + width);
 }
 
 void ExportTimelineChart::zoomBy(double factor, std::optional<qint64> centreMs) {
@@ -220,15 +220,37 @@ void ExportTimelineChart::panBy(double fraction) {
 }
 
 void ExportTimelineChart::showAll() {
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(fullFrom_),
-                        QDateTime::fromMSecsSinceEpoch(fullTo_));
+    showRange(fullFrom_, fullTo_);
+}
+
+void ExportTimelineChart::showRange(qint64 from, qint64 to) {
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    updateAxisFormat();
+}
+
+void ExportTimelineChart::relayOutTimeAxis() {
+    // Qt Charts ignores range changes of an axis it laid out with no room (as it does before the
+    // chart has a size), so the time labels would never appear; a format change lays it out anew.
+    timeAxis_->setFormat(QString());
+    updateAxisFormat();
+}
+
+QString ExportTimelineChart::axisFormat(qint64 widthMs) {
+    const QLocale locale;
+    return widthMs > 3 * kDayMs ? locale.dateFormat(QLocale::ShortFormat)
+                                : locale.dateTimeFormat(QLocale::ShortFormat);
+}
+
+void ExportTimelineChart::resizeEvent(QResizeEvent *event) {
+    QChartView::resizeEvent(event);
+    // From no size (hidden, or not yet laid out) to a real one.
+    if (event->oldSize().isEmpty() && !event->size().isEmpty())
+        relayOutTimeAxis();
 }
 
 void ExportTimelineChart::updateAxisFormat() {
     const auto [from, to] = visibleRange();
-    const QLocale locale;
-    timeAxis_->setFormat(to - from > 3 * kDayMs ? locale.dateFormat(QLocale::ShortFormat)
-                                                : locale.dateTimeFormat(QLocale::ShortFormat));
+    timeAxis_->setFormat(axisFormat(to - from));
 }
 
 void ExportTimelineChart::keyPressEvent(QKeyEvent *event) {

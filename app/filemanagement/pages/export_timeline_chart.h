@@ -41,6 +41,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -49,6 +50,9 @@ protected:
 
 private:
     void setVisibleRange(qint64 from, qint64 to);
+    void showRange(qint64 from, qint64 to);
+    void relayOutTimeAxis();
+    static QString axisFormat(qint64 widthMs);
     void updateAxisFormat();
 
     QDateTimeAxis *timeAxis_;
