@@ -97,10 +97,6 @@ void printJsonDocument(const QByteArray &json) {
     outputEnded() = true;
 }
 
-void noteOwnOutput() {
-    outputEnded() = true;
-}
-
 int endJsonOutput(int status) {
     if (!jsonOutput() || outputEnded())
         return status;

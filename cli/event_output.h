@@ -26,8 +26,6 @@ int commandFailed(const QString &message, int code, const QJsonObject &fields = 
 int commandSucceeded(const QString &text, const QJsonObject &fields = {});
 // Prints a listing's JSON document (a listing keeps its own shape, no result event).
 void printJsonDocument(const QByteArray &json);
-// Notes that the command printed what it is for (its help, a script): no closing event follows.
-void noteOwnOutput();
 // With --json, makes sure the command's output ends with its result or error event (or was a
 // listing): a path that printed only text to stderr still ends with the error event, whose
 // message is what the exit status means. Gives `status` back.

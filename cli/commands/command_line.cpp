@@ -35,10 +35,11 @@ std::optional<int> parseCommandLine(const Command &command, QCommandLineParser &
     if (!parser.parse(QStringList{QStringLiteral("qorvin")} + arguments))
         return usageError(command, parser.errorText());
     if (parser.isSet(help)) {
-        out() << commandHelp(command, parser);
-        out().flush();
-        noteOwnOutput();
-        return kSuccess;
+        const QString text = commandHelp(command, parser);
+        return commandSucceeded(text, {{QStringLiteral("name"), command.name},
+                                       {QStringLiteral("usage"), command.usage},
+                                       {QStringLiteral("summary"), command.summary},
+                                       {QStringLiteral("help"), text}});
     }
     const QStringList rest = parser.positionalArguments();
     if (rest.size() < positional.min)

@@ -168,6 +168,7 @@ TEST_F(CommandFaces, EveryCommandSpeaksTheUsersWordsAndEndsItsJsonWithOneResultO
     const std::vector<Case> cases{
         {"version", {"--version"}, 0},
         {"the help", {"help"}, 0},
+        {"a command's help", {"exports", "--help"}, 0},
         {"an unknown command", {"bogus"}, 2},
         {"paths", {"paths"}, 0, JsonShape::document},
         {"settings", {"settings"}, 0, JsonShape::document},
