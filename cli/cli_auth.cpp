@@ -5,12 +5,11 @@
 #include "cli_context.h"
 #include "config/env.h"
 #include "core/service_registry.h"
+#include "core/signal_wait.h"
 #include "event_output.h"
 #include "fhir/repositories/device_gql_repository.h"
 #include "service_setup.h"
 #include "utils/terminal_text.h"
-
-#include <QCoroSignal>
 
 namespace qorvin::cli {
 
@@ -71,8 +70,10 @@ QCoro::Task<AuthServices> setupAuthServices() {
         throw CliSetupError(error.what());
     }
     auto &bloc = registry.get<AuthBloc>();
-    while (bloc.state().isBusy())
-        co_await qCoro(&bloc, &StateHolderBase::changed);
+    while (bloc.state().isBusy()) {
+        SignalWait changed(&bloc, &StateHolderBase::changed);
+        co_await changed;
+    }
     co_return AuthServices{&bloc, &registry.get<OAuthClientProvider>().getClient(),
                            &registry.get<DeviceGqlRepository>()};
 }

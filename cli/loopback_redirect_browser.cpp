@@ -2,9 +2,9 @@
 
 #include "auth/loopback_redirect_listener.h"
 #include "cli_context.h"
+#include "core/signal_wait.h"
 #include "event_output.h"
 
-#include <QCoroSignal>
 #include <QDeadlineTimer>
 #include <QUrlQuery>
 
@@ -31,7 +31,8 @@ QCoro::Task<std::optional<QUrl>> LoopbackRedirectBrowser::browse(QUrl authorizeU
     QTextStream &prompt = jsonOutput() ? err() : out();
     prompt << "Open this address in a browser to sign in:" << Qt::endl
            << authorizeUrl.toString(QUrl::FullyEncoded) << Qt::endl;
-    co_await qCoro(&listener, &LoopbackRedirectListener::ended);
+    SignalWait ended(&listener, &LoopbackRedirectListener::ended);
+    co_await ended;
     if (!listener.redirected()) {
         err() << "qorvin: no sign-in arrived in time" << Qt::endl;
         co_return std::nullopt;

@@ -6,8 +6,8 @@
 #include "auth/redirect_address.h"
 #include "core/navigator_key.h"
 #include "core/reply_finished.h"
+#include "core/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -156,7 +156,8 @@ QCoro::Task<std::optional<StoredTokens>> AzureB2cClient::refresh(QString refresh
     if (refreshing_) {
         // A copy: the round must outlive its end signal, which reaches us queued.
         const std::shared_ptr<RefreshRound> round = refreshing_;
-        co_await qCoro(round.get(), &RefreshRound::ended);
+        SignalWait ended(round.get(), &RefreshRound::ended);
+        co_await ended;
         const std::optional<StoredTokens> shared = round->result;
         co_return shared;
     }

@@ -2,8 +2,8 @@
 
 #include "app_logger.h"
 #include "core/await_within.h"
+#include "core/signal_wait.h"
 
-#include <QCoroSignal>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
@@ -49,7 +49,8 @@ QCoro::Task<SecretServiceAnswer> CredentialStore::ask(Request request, QString k
         keychainJob(service_, request == Request::read, request == Request::write, key, secret);
     // QtKeychain never answers synchronously, so the finished signal is awaited.
     job->start();
-    co_await qCoro(job.get(), &QKeychain::Job::finished);
+    SignalWait finished(job.get(), &QKeychain::Job::finished);
+    co_await finished;
     SecretServiceAnswer answer;
     answer.error = job->errorString();
     if (job->error() == QKeychain::NoError) {

@@ -1,6 +1,6 @@
 #include "jobs/job_wait.h"
+#include "core/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
 #include <QTimer>
@@ -15,8 +15,10 @@ bool isFinal(const JobState &state) {
 
 QCoro::Task<JobState> waitForEnd(JobCubit *job) {
     QPointer<JobCubit> watched(job);
-    while (watched && !isFinal(watched->state()))
-        co_await qCoro(watched.data(), &StateHolderBase::changed);
+    while (watched && !isFinal(watched->state())) {
+        SignalWait changed(watched.data(), &StateHolderBase::changed);
+        co_await changed;
+    }
     // The final state is published before the step's last file operations; they run
     // synchronously, so one turn of the event loop sees them done.
     QTimer turn;

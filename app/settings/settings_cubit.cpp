@@ -1,6 +1,6 @@
 #include "settings/settings_cubit.h"
+#include "core/signal_wait.h"
 
-#include <QCoroSignal>
 #include <QTextStream>
 #include <QTimer>
 
@@ -48,8 +48,10 @@ void SettingsCubit::load() {
 }
 
 QCoro::Task<> SettingsCubit::waitUntilLoaded() {
-    if (!loaded_)
-        co_await qCoro(this, &SettingsCubit::loadFinished);
+    if (!loaded_) {
+        SignalWait loadFinished(this, &SettingsCubit::loadFinished);
+        co_await loadFinished;
+    }
 }
 
 QString SettingsCubit::localeName(const QLocale &locale) {

@@ -1,11 +1,10 @@
 #include "commands/recorder_lookup.h"
 
 #include "cli_context.h"
+#include "core/signal_wait.h"
 #include "device/device_cubit.h"
 #include "event_output.h"
 #include "utils/terminal_text.h"
-
-#include <QCoroSignal>
 
 namespace qorvin::cli {
 
@@ -38,8 +37,10 @@ lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport
     QObject::connect(cubit.get(), &DeviceCubit::checkEnded, cubit.get(),
                      [&ended] { ended = true; });
     cubit->checkForDevice();
-    if (!ended)
-        co_await qCoro(cubit.get(), &DeviceCubit::checkEnded);
+    if (!ended) {
+        SignalWait checkEnded(cubit.get(), &DeviceCubit::checkEnded);
+        co_await checkEnded;
+    }
 
     if (cubit->state().isInitial()) {
         const RecorderProblemKind kind = cubit->recorderProblemKind();

@@ -1,9 +1,9 @@
 #include "device/several/recorder_reading.h"
 
+#include "core/signal_wait.h"
 #include "device/device_cubit.h"
 #include "platform/recorder_port_override.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 
 #include <memory>
@@ -28,8 +28,10 @@ QCoro::Task<RecorderReading> readRecorder(QString port, RecorderLocking lock,
     bool ended = false;
     QObject::connect(&cubit, &DeviceCubit::checkEnded, &cubit, [&ended] { ended = true; });
     cubit.checkForDevice();
-    if (!ended)
-        co_await qCoro(&cubit, &DeviceCubit::checkEnded);
+    if (!ended) {
+        SignalWait checkEnded(&cubit, &DeviceCubit::checkEnded);
+        co_await checkEnded;
+    }
     // The check tells its end while it unwinds; it is let finish before its holder goes.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     cubit.close();

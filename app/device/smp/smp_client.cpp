@@ -1,9 +1,9 @@
 #include "device/smp/smp_client.h"
 
+#include "core/signal_wait.h"
 #include "device/smp/smp_error.h"
 #include "device/smp/smp_message.h"
 
-#include <QCoroSignal>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -117,7 +117,8 @@ QCoro::Task<QCborMap> SmpClient::request(SmpOp op, quint16 group, quint8 command
     QPointer<SmpClient> self(this);
     // One request at a time: a second caller waits its turn.
     while (busy_) {
-        co_await qCoro(this, &SmpClient::idle, kPollSlice);
+        SignalWait idle(this, &SmpClient::idle, kPollSlice);
+        co_await idle;
         if (!self)
             throw SmpError(SmpError::Kind::port, QStringLiteral("the connection was closed"));
     }
@@ -217,7 +218,8 @@ QCoro::Task<std::optional<QCborMap>> SmpClient::awaitAnswer(SmpHeader request,
         // told apart by its sequence number.
         if (remaining.count() <= 0 || abandoned_)
             co_return std::nullopt;
-        co_await qCoro(&port_, &QIODevice::readyRead, std::min(remaining, kPollSlice));
+        SignalWait readable(&port_, &QIODevice::readyRead, std::min(remaining, kPollSlice));
+        co_await readable;
         if (!self)
             co_return std::nullopt;
     }

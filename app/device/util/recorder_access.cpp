@@ -1,6 +1,7 @@
 #include "device/util/recorder_access.h"
 
-#include <QCoroSignal>
+#include "core/signal_wait.h"
+
 #include <QHash>
 #include <QMetaObject>
 #include <QObject>
@@ -89,7 +90,8 @@ QCoro::Task<RecorderClaim> claimForUser(QString port, RecorderLocking locking) {
     while (gate->holder || gate->waiting.front() != ticket) {
         if (gate->holder && !gate->holderIsUser)
             gate->holder->yieldRequest().request();
-        co_await qCoro(gate.get(), &RecorderGate::released, kRecheck);
+        SignalWait released(gate.get(), &RecorderGate::released, kRecheck);
+        co_await released;
     }
     gate->waiting.pop_front();
     std::shared_ptr<RecorderLock> lock = locking(port);
