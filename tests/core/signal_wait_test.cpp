@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -20,7 +21,7 @@ namespace {
 class Sender : public QObject {
     Q_OBJECT
 signals:
-    void ping();
+    void ping(int n);
 };
 
 struct Ending {
@@ -33,12 +34,10 @@ struct Ending {
 
 TEST(SignalWait, EndsWithTheSignalTheTimeLimitOrTheSendersEnd) {
     const Ending endings[] = {
-        {"the signal", [](auto &sender) { Q_EMIT sender->ping(); }, 60s, true},
-        {"the signal, no limit", [](auto &sender) { Q_EMIT sender->ping(); },
-         SignalWait::kNoLimit, true},
+        {"the signal", [](auto &sender) { Q_EMIT sender->ping(1); }, 60s, true},
+        {"the signal, no limit", [](auto &sender) { Q_EMIT sender->ping(1); }, kNoTimeLimit, true},
         {"the time limit", [](auto &) {}, 20ms, false},
-        {"the sender destroyed", [](auto &sender) { sender.reset(); }, SignalWait::kNoLimit,
-         false},
+        {"the sender destroyed", [](auto &sender) { sender.reset(); }, kNoTimeLimit, false},
     };
     for (const Ending &ending : endings) {
         SCOPED_TRACE(ending.what);
@@ -53,30 +52,33 @@ TEST(SignalWait, EndsWithTheSignalTheTimeLimitOrTheSendersEnd) {
 }
 
 // A signal sent twice before the waiter ran, and once more just as its time ran out, wakes it
-// once; the next wait in the same coroutine is not woken by any of them, and nothing runs on a
-// wait that has gone (the sanitizer build sees that).
+// once with what the first carried; the next wait in the same coroutine is not woken by any of
+// them, and nothing runs on a wait that has gone (the sanitizer build sees that).
 TEST(SignalWait, SignalsThatComeTogetherOrRaceTheLimitWakeTheWaiterOnce) {
     Sender sender;
     int wakes = 0;
     bool laterWaitSignalled = true;
     bool ended = false;
-    [](Sender &from, int &woken, bool &later, bool &end) -> QCoro::Task<> {
+    int firstCarried = 0;
+    [](Sender &from, int &woken, int &carried, bool &later, bool &end) -> QCoro::Task<> {
         {
             SignalWait ping(&from, &Sender::ping, 5ms);
             co_await ping;
             ++woken;
+            carried = std::get<0>(ping.arguments().value());
         }
         SignalWait next(&from, &Sender::ping, 30ms);
         later = co_await next;
         end = true;
-    }(sender, wakes, laterWaitSignalled, ended);
+    }(sender, wakes, firstCarried, laterWaitSignalled, ended);
 
     // The limit passes while the event loop is held, then the signal comes twice.
     QThread::msleep(20);
-    Q_EMIT sender.ping();
-    Q_EMIT sender.ping();
+    Q_EMIT sender.ping(1);
+    Q_EMIT sender.ping(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000));
     EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(firstCarried, 1);
     EXPECT_FALSE(laterWaitSignalled);
 }
 

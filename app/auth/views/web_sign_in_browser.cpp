@@ -3,10 +3,10 @@
 #include "app_logger.h"
 #include "auth/views/sign_in_page_process.h"
 #include "components/load_failure_panel.h"
+#include "core/signal_wait.h"
 #include "l10n/s.h"
 #include "platform/web_engine_sandbox.h"
 
-#include <QCoroSignal>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,7 +96,8 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
     column->activate();
     window->load(authorizeUrl, windowArea());
 
-    const QUrl redirect = co_await qCoro(this, &WebSignInBrowser::finished);
+    SignalWait finished(this, &WebSignInBrowser::finished);
+    co_await finished;
     if (!self)
         co_return std::nullopt;
     if (page_ == page) {
@@ -104,6 +105,8 @@ QCoro::Task<std::optional<QUrl>> WebSignInBrowser::browse(QUrl authorizeUrl, QUr
         page_->deleteLater();
         page_.clear();
     }
+    // The first answer holds: a window closing right after its redirect does not undo it.
+    const QUrl redirect = finished.arguments() ? std::get<0>(*finished.arguments()) : QUrl();
     if (redirect.isEmpty())
         co_return std::nullopt;
     co_return redirect;
