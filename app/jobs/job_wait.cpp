@@ -1,4 +1,5 @@
 #include "jobs/job_wait.h"
+
 #include "core/signal_wait.h"
 
 #include <QCoroTimer>

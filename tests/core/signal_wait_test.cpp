@@ -51,9 +51,9 @@ TEST(SignalWait, EndsWithTheSignalTheTimeLimitOrTheSendersEnd) {
     }
 }
 
-// A signal sent twice before the waiter ran, and once more just as its time ran out, wakes it
-// once with what the first carried; the next wait in the same coroutine is not woken by any of
-// them, and nothing runs on a wait that has gone (the sanitizer build sees that).
+// A signal sent twice as the waiter's time runs out, before it could run, wakes it once, with
+// what the first carried; the next wait in the same coroutine is not woken by either, and nothing
+// runs on a wait that has gone (the sanitizer build sees that). Waits of qCoro crash here.
 TEST(SignalWait, SignalsThatComeTogetherOrRaceTheLimitWakeTheWaiterOnce) {
     Sender sender;
     int wakes = 0;
