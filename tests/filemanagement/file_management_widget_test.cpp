@@ -20,6 +20,7 @@
 #include "files/marker_lock.h"
 #include "jobs/analysis_job_cubit.h"
 #include "jobs/card_file_copier_job_cubit.h"
+#include "jobs/downloader_cubit.h"
 #include "jobs/extractor_cubit.h"
 #include "jobs/jobs_cubit.h"
 #include "l10n/app_locale.h"
@@ -980,8 +981,16 @@ TEST_F(FileManagement, FromADroppedZipToADownload) {
     QTest::mouseClick(download->downloadButton(), Qt::LeftButton);
     EXPECT_EQ(context->messages,
               QStringList{"The output can be found in the set downloads folder."});
+    // Its end, not its first file: on a busy machine the report can be there before the rest.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFile::exists(downloads + "/output_P 01/report.txt"); }, 10000));
+        [&] {
+            for (JobCubit *job : jobs->state())
+                if (qobject_cast<DownloaderCubit *>(job) && job->state().isCompleted())
+                    return true;
+            return false;
+        },
+        10000));
+    EXPECT_TRUE(QFile::exists(downloads + "/output_P 01/report.txt"));
     EXPECT_TRUE(QFile::exists(downloads + "/output_P 01/REC_1.lmr"));
 }
 

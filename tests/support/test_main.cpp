@@ -3,9 +3,13 @@
 // QORVIN_TEST_PLATFORM names another), and the
 // Qt application object the code under test expects.
 #include "core/app_paths.h"
+#include "jobs/util/sd_cards.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #if QORVIN_TEST_WIDGETS
 #include <QApplication>
@@ -31,5 +35,10 @@ int main(int argc, char **argv) {
     TestApplication app(argc, argv);
     qorvin::AppPaths::configureApplicationIdentity();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Screens that looked for cards leave their lookups running on child processes; on a busy
+    // machine they outlast the test, and a lookup never resumed would be reported as a leak.
+    if (!QTest::qWaitFor([] { return qorvin::cardLookupsInFlight() == 0; }, 30000))
+        std::fprintf(stderr, "card lookups still running as the tests end\n");
+    return result;
 }

@@ -13,9 +13,22 @@ namespace qorvin {
 
 namespace {
 
+int lookupsInFlight = 0;
+
+// Counts a lookup while its coroutine frame lives.
+struct LookupInFlight {
+    LookupInFlight() { ++lookupsInFlight; }
+    ~LookupInFlight() { --lookupsInFlight; }
+    LookupInFlight(const LookupInFlight &) = delete;
+    LookupInFlight &operator=(const LookupInFlight &) = delete;
+};
+
 QCoro::Task<> runPollPass(std::shared_ptr<SdCardPlatform> platform,
                           std::function<void(QStringList)> callback, QPointer<QObject> context,
                           bool hasContext) {
+    // Still counted while the callback starts its card queries, so the count never drops to
+    // nothing between the two.
+    const LookupInFlight counted;
     QCoro::Task<std::optional<QStringList>> listing = platform->listCardIdentifiers();
     const std::optional<QStringList> identifiers = co_await listing;
     if (!identifiers || (hasContext && !context))
@@ -24,6 +37,10 @@ QCoro::Task<> runPollPass(std::shared_ptr<SdCardPlatform> platform,
 }
 
 } // namespace
+
+int cardLookupsInFlight() {
+    return lookupsInFlight;
+}
 
 void listenToMountedSdCards(std::function<void(QStringList)> callback,
                             const SdCardPollOptions &options, QObject *context) {
@@ -64,6 +81,7 @@ QCoro::Task<std::optional<SdCardInfo>> getSdCardInfo(QString identifier,
 
 QCoro::Task<SdCardList> getSdCardInfos(QStringList identifiers,
                                        std::shared_ptr<SdCardPlatform> platform) {
+    const LookupInFlight counted;
     // Tasks start running when made, so making them all first lets the queries overlap.
     std::vector<QCoro::Task<std::optional<SdCardInfo>>> queries;
     queries.reserve(identifiers.size());

@@ -32,6 +32,10 @@ struct SdCardPollOptions {
 void listenToMountedSdCards(std::function<void(QStringList)> callback,
                             const SdCardPollOptions &options = {}, QObject *context = nullptr);
 
+// Listings and card queries of polls still waiting for their child processes: they run on
+// after their poll's owner has gone and need the event loop to end.
+int cardLookupsInFlight();
+
 // One card query: the card behind `identifier`, or absent when it is not a usable card.
 QCoro::Task<std::optional<SdCardInfo>>
 getSdCardInfo(QString identifier,
