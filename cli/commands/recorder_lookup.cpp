@@ -33,12 +33,10 @@ lookForRecorder(RecorderLocking lock, std::optional<RecorderTransport> transport
     options.nmpRetryLimit = 1;
     options.checkOnCreation = false;
     auto cubit = std::make_unique<DeviceCubit>(options);
-    bool ended = false;
-    QObject::connect(cubit.get(), &DeviceCubit::checkEnded, cubit.get(),
-                     [&ended] { ended = true; });
-    cubit->checkForDevice();
-    if (!ended) {
+    {
+        // Made before the check starts, so a check that ends at once is seen too.
         SignalWait checkEnded(cubit.get(), &DeviceCubit::checkEnded);
+        cubit->checkForDevice();
         co_await checkEnded;
     }
 

@@ -25,11 +25,10 @@ QCoro::Task<RecorderReading> readRecorder(QString port, RecorderLocking lock,
     options.checkOnCreation = false;
     options.checkWaitsItsTurn = true;
     DeviceCubit cubit(options);
-    bool ended = false;
-    QObject::connect(&cubit, &DeviceCubit::checkEnded, &cubit, [&ended] { ended = true; });
-    cubit.checkForDevice();
-    if (!ended) {
+    {
+        // Made before the check starts, so a check that ends at once is seen too.
         SignalWait checkEnded(&cubit, &DeviceCubit::checkEnded);
+        cubit.checkForDevice();
         co_await checkEnded;
     }
     // The check tells its end while it unwinds; it is let finish before its holder goes.
