@@ -7,6 +7,7 @@
 #include "files/parallel_work.h"
 #include "jobs/util/export_name.h"
 #include "jobs/util/job_context.h"
+#include "jobs/util/job_markers.h"
 #include "provenance/export_verification.h"
 
 #include <QCoroFuture>
@@ -14,8 +15,10 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qorvin {
@@ -36,6 +39,19 @@ QString fromPath(const fs::path &path) {
     throw FileSystemError((action + QLatin1Char(' ') + fromPath(path) + QStringLiteral(": ") +
                            QString::fromStdString(error.message()))
                               .toStdString());
+}
+
+// A job's marker or error log goes when the job ends, which may be during the download: one
+// gone since the walk was not there to copy, and its going is no failure.
+void copyBookkeepingFile(const fs::path &from, const fs::path &to) {
+    try {
+        copyFileReplacing(fromPath(from), fromPath(to));
+    } catch (const FileSystemError &) {
+        struct stat info {};
+        if (::lstat(from.c_str(), &info) != 0 && errno == ENOENT)
+            return;
+        throw;
+    }
 }
 
 } // namespace
@@ -161,6 +177,10 @@ void DownloaderCubit::copyTree(const QString &exportDir, const QString &target,
     forEachInParallel(files.size(), fileWorkThreadsFor(files.size()), [&]() -> ItemWork {
         return [&](std::size_t i) {
             const FileToCopy &file = files[i];
+            if (file.topLevel && isJobBookkeepingFile(fromPath(file.from.filename()))) {
+                copyBookkeepingFile(file.from, file.to);
+                return;
+            }
             if (!topLevelDigests || !file.topLevel) {
                 copyFileReplacing(fromPath(file.from), fromPath(file.to));
                 return;

@@ -107,6 +107,16 @@ protected:
     QString exportDir(const QString &date, const QString &name) const {
         return AppPaths::dataRoot() + u'/' + date + u'/' + name;
     }
+    // Whether the analysis has written its report and a scan begun after that shows the export
+    // complete. A scan from before the report may predate the analysis and show the moment
+    // between the import's end and the analysis's start.
+    bool analysedAndShownComplete(const QString &date, const QString &name) {
+        if (!QFile::exists(exportDir(date, name) + "/report.txt"))
+            return false;
+        reload();
+        FileStatusWidget *status = history()->statusOf(date, name);
+        return status && status->completeButton();
+    }
     QString file(const QString &name, qint64 size = 10) const {
         const QString path = dir.path() + "/drop/" + name;
         writeFile(path);
@@ -426,13 +436,8 @@ TEST_F(FileManagement, RetryBringsAnExportInErrorToCompleted) {
     ASSERT_TRUE(status && status->retryButton() && status->viewLogsButton());
 
     QTest::mouseClick(status->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            reload();
-            FileStatusWidget *now = history()->statusOf("2024-03-05", "P01");
-            return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
-        },
-        10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return analysedAndShownComplete("2024-03-05", "P01"); }, 10000));
     EXPECT_FALSE(QFile::exists(exportPath + "/Error_log.txt"));
 }
 
@@ -472,13 +477,7 @@ TEST_F(FileManagement, AKilledJobsExportShowsInterruptedAndRetryCompletesIt) {
     QCoro::waitFor(context->settings().setAnalysisBinaryPath(
         test::writeScript(tools, "analyse", "echo report > \"$1/report.txt\"\n")));
     QTest::mouseClick(status->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            reload();
-            FileStatusWidget *now = history()->statusOf(today, "P01");
-            return QFile::exists(exportPath + "/report.txt") && now && now->completeButton();
-        },
-        20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysedAndShownComplete(today, "P01"); }, 20000));
 }
 
 // "Close app" in the tray ends the process at once, jobs and all. At the next start the history
@@ -535,14 +534,8 @@ TEST_F(FileManagement, ClosingTheAppFromTheTrayMidJobLeavesInterruptedExportsTha
     for (const QString &name : {QStringLiteral("Analysed"), QStringLiteral("Importing")}) {
         SCOPED_TRACE(name.toStdString());
         QTest::mouseClick(interrupted(name)->retryButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                reload();
-                FileStatusWidget *now = history()->statusOf("2024-03-05", name);
-                return QFile::exists(exportDir("2024-03-05", name) + "/report.txt") && now &&
-                       now->completeButton();
-            },
-            20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return analysedAndShownComplete("2024-03-05", name); }, 20000));
     }
 }
 
@@ -962,16 +955,8 @@ TEST_F(FileManagement, FromADroppedZipToADownload) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 10000));
 
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-    const QString exportPath = exportDir(today, "P 01");
     history()->setExpanded(today, true);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            reload();
-            FileStatusWidget *status = history()->statusOf(today, "P 01");
-            // Done once the analysis has written its report and left.
-            return QFile::exists(exportPath + "/report.txt") && status && status->completeButton();
-        },
-        10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analysedAndShownComplete(today, "P 01"); }, 10000));
     history()->setExpanded(today, true);
     QTest::mouseClick(history()->statusOf(today, "P 01")->completeButton(), Qt::LeftButton);
     FileDownloaderPage *download = page<FileDownloaderPage>();

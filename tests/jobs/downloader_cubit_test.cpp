@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
 namespace qorvin {
 namespace {
 
@@ -72,6 +76,30 @@ TEST_F(DownloaderTest, LinksInTheExportAreNotFollowed) {
     QFile::link(dir.path() + "/outside", exportDir + "/linkdir");
     EXPECT_TRUE(download().isCompleted());
     EXPECT_EQ(entriesOf(downloads + "/output_P01"), QStringList{"a.lmr"});
+}
+
+// A job ending while the export is downloaded removes its marker and its error log. What went
+// after the walk saw it was not there to copy, and the download still completes.
+TEST_F(DownloaderTest, AJobEndingDuringTheDownloadDoesNotFailIt) {
+    for (int i = 0; i < 200; ++i)
+        writeFile(exportDir + QStringLiteral("/r%1.lmr").arg(i), "rec");
+    const QStringList bookkeeping{".2", ".4", "Error_log.txt"};
+    // The removal comes a little later each round, so that some round meets it between the
+    // walk and the copy.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        for (const QString &name : bookkeeping)
+            writeFile(exportDir + u'/' + name);
+        std::thread ending([&, round] {
+            std::this_thread::sleep_for(std::chrono::microseconds(250 * round));
+            for (const QString &name : bookkeeping)
+                ::unlink(QFile::encodeName(exportDir + u'/' + name).constData());
+        });
+        const JobState end = download();
+        ending.join();
+        ASSERT_TRUE(end.isCompleted()) << end.toString().toStdString();
+    }
+    EXPECT_EQ(readFile(downloads + "/output_P01/r199.lmr"), "rec");
 }
 
 TEST_F(DownloaderTest, FailuresLeaveWhatWasCopied) {

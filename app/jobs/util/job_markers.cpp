@@ -57,4 +57,11 @@ void finishMarkers(const QString &exportDir, const QString &marker,
     }
 }
 
+bool isJobBookkeepingFile(const QString &name) {
+    static const QStringList kNames{QStringLiteral(".1"), QStringLiteral(".2"),
+                                    QStringLiteral(".3"), QStringLiteral(".4"),
+                                    QString::fromLatin1(kErrorLogFileName)};
+    return kNames.contains(name);
+}
+
 } // namespace qorvin

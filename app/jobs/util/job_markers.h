@@ -21,4 +21,8 @@ void recordFailure(const QString &exportDir, const QString &marker, const QStrin
 void finishMarkers(const QString &exportDir, const QString &marker,
                    const std::optional<QString> &failure);
 
+// Whether `name` (of a file directly in an export) is one of the files its jobs keep there and
+// remove again: the markers ".1" to ".4" and the error log.
+bool isJobBookkeepingFile(const QString &name);
+
 } // namespace qorvin
