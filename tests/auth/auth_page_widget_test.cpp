@@ -231,26 +231,35 @@ TEST_F(SignInPage, WithoutNetworkTheLoginButtonOnlyTellsSo) {
         {"no network", false, false, 0, true},
         {"no network, page gone meanwhile", false, true, 0, false},
     };
+    const auto toldToCheckTheConnection = [&] {
+        return root->messenger()->bar()->isVisible() &&
+               root->messenger()->bar()->text() ==
+                   QStringLiteral("Please check your internet connection");
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         provider.logins = 0;
-        auto *authPage =
-            new AuthPage(bloc, root->router(), [reachable = c.reachable]() -> QCoro::Task<bool> {
-                QTimer timer;
-                timer.setSingleShot(true);
-                timer.start(20);
-                co_await timer;
-                co_return reachable;
-            });
+        bool checked = false;
+        auto *authPage = new AuthPage(bloc, root->router(),
+                                      [reachable = c.reachable, &checked]() -> QCoro::Task<bool> {
+                                          QTimer timer;
+                                          timer.setSingleShot(true);
+                                          timer.start(20);
+                                          co_await timer;
+                                          checked = true;
+                                          co_return reachable;
+                                      });
         authPage->onLoginPressed();
         if (c.pageGoneFirst)
             delete authPage;
-        QTest::qWait(100);
+        // The check's end, not a clock: what the page does then follows at once or not at all.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return checked; }, 10000));
+        // The checks below say what differs when this ends without a match.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return provider.logins == c.logins && toldToCheckTheConnection() == c.message; },
+            5000));
         EXPECT_EQ(provider.logins, c.logins);
-        EXPECT_EQ(root->messenger()->bar()->isVisible() &&
-                      root->messenger()->bar()->text() ==
-                          QStringLiteral("Please check your internet connection"),
-                  c.message);
+        EXPECT_EQ(toldToCheckTheConnection(), c.message);
         if (!c.pageGoneFirst)
             delete authPage;
         root->messenger()->bar()->hide();
