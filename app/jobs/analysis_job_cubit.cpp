@@ -57,13 +57,9 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
     const std::optional<QString> chosen = context->jobSettings().analysisBinaryPath;
     const QString program = chosen ? *chosen : getLmrExtractorBinaryPath();
 
-    // Tools copied without their mode bits still run; a failed chmod shows up at the start.
-    const QStringList chmodArguments{QStringLiteral("+x"), program};
-    co_await runProcess(QStringLiteral("chmod"), chmodArguments);
-    if (!self)
-        co_return;
-
-    // The await stays outside any try block: with it inside, GCC 12 destroyed this coroutine's
+    // The marker comes first, before anything is awaited: the import before this analysis has
+    // just removed its own, and until this one is there the export looks complete.
+    // The awaits stay outside any try block: with one inside, GCC 12 destroyed this coroutine's
     // by-value parameter twice.
     MarkerLock lock;
     std::optional<QString> failure = guarded([&] { lock = initialize(exportDir); });
@@ -71,7 +67,14 @@ QCoro::Task<> AnalysisJobCubit::run(QStringList args) {
         failure = QStringLiteral("Analysis failed: ") + exportDir +
                   QStringLiteral("/.2 could not be locked");
     if (!failure) {
-        const ProcessResult result = co_await runProcess(program, args);
+        // Tools copied without their mode bits still run; a failed chmod shows up at the start.
+        const QStringList chmodArguments{QStringLiteral("+x"), program};
+        co_await runProcess(QStringLiteral("chmod"), chmodArguments);
+        // A job gone meanwhile belongs to an app that is closing: the analysis is not started.
+        ProcessResult result;
+        result.stopped = true;
+        if (self)
+            result = co_await runProcess(program, args);
         AppLogger::instance().debug(QStringLiteral("Output: ") + result.stdOut);
         AppLogger::instance().debug(QStringLiteral("Error output: ") + result.stdErr);
         if (result.stopped)

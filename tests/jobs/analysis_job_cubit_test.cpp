@@ -148,9 +148,12 @@ TEST_F(AnalysisTest, WithoutContextTheExportIsMarkedFailed) {
 TEST_F(AnalysisTest, StatesAreRunningThenOneFinalState) {
     useProgram(test::writeScript(tools, "analyse", "exit 0\n"));
     AnalysisJobCubit *job = jobs.analyze({exportDir});
+    // Listed already at work: its marker is taken before anything is awaited.
+    EXPECT_EQ(job->state(), JobState::running(0));
+    EXPECT_TRUE(QFile::exists(exportDir + "/.2"));
     test::StateRecorder recorder(job);
     QCoro::waitFor(waitForEnd(job));
-    EXPECT_EQ(recorder.states, (QList<JobState>{JobState::running(0), JobState::completed()}));
+    EXPECT_EQ(recorder.states, QList<JobState>{JobState::completed()});
 }
 
 // The analysis follows a successful extraction by itself, whoever started it and whether or
